@@ -1,0 +1,65 @@
+#include "timer/timer_unit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "window/toolkit/tick_count.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <x86intrin.h>
+#else
+#include <time.h>
+#endif
+
+std::uint16_t cyclesPerMicrosecond = 2400;
+
+std::uint64_t ReadCycleCounter() {
+#if defined(__i386__) || defined(__x86_64__)
+  return __rdtsc();
+#else
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+         static_cast<std::uint64_t>(now.tv_nsec);
+#endif
+}
+
+std::uint16_t CalibrateTimerWith(const TickSource& readTicks, const CycleCounter& readCounter) {
+  constexpr std::uint32_t kMeasuredTicks = 500;
+
+  // Start on a tick boundary, so that the ticks counted below are whole milliseconds.
+  const std::uint32_t firstTick = readTicks();
+  while (readTicks() == firstTick) {
+  }
+
+  const std::uint64_t c0 = readCounter();
+  const std::uint32_t t0 = readTicks();
+  std::uint64_t c1;
+  std::uint32_t elapsedTicks;  // unsigned 32-bit, so it stays right across the tick count's wrap
+  do {
+    c1 = readCounter();
+    elapsedTicks = readTicks() - t0;
+  } while (elapsedTicks < kMeasuredTicks);
+
+  const long double microseconds = static_cast<long double>(elapsedTicks) * 1000;
+  const long double perMicrosecond =
+      std::nearbyint(static_cast<long double>(c1 - c0) / microseconds);
+  // A counter below 0.5 MHz would round to 0 and make every conversion divide by zero, and one
+  // above 65.5 GHz does not fit 16 bits: clamp into 1..65535, the nearest value that works.
+  return static_cast<std::uint16_t>(std::clamp(perMicrosecond, 1.0L, 65535.0L));
+}
+
+void CalibrateTimer() { cyclesPerMicrosecond = CalibrateTimerWith(GetTickCount, ReadCycleCounter); }
+
+std::int64_t CyclesToMicroseconds(std::int64_t cycles) {
+  // Integer arithmetic keeps the rounding exact for every 64-bit count, whatever the width of long
+  // double on the target.
+  const std::int64_t divisor = cyclesPerMicrosecond;
+  std::int64_t quotient = cycles / divisor;
+  const std::int64_t twiceRemainder = 2 * std::abs(cycles % divisor);
+  if (twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0)) {
+    quotient += cycles < 0 ? -1 : 1;
+  }
+  return quotient;
+}
