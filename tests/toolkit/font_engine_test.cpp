@@ -1,0 +1,418 @@
+#include "window/toolkit/font_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Pixel kBackground = 0x00A1B2C3;  // a colour no text below is drawn in
+
+const TFontSpec kGoFont{"Arial", -19, true, clBlue};
+const TFontSpec kLabelFont{"Arial", -13, false, clWindowText};
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// A pixel buffer with spare columns past its width, so that writes beyond a
+// row's end show up as changed padding.
+class Canvas {
+ public:
+  Canvas(int width, int height, int padding = 3)
+      : width_(width),
+        height_(height),
+        stride_(width + padding),
+        pixels_(static_cast<std::size_t>(stride_) * height, kBackground) {}
+
+  PixelView View() { return {pixels_.data(), width_, height_, stride_}; }
+  TRect Bounds() const { return {0, 0, width_, height_}; }
+  Pixel At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * stride_ + x]; }
+
+  void Draw(int x, int y, const TFontSpec& font, std::string_view text) {
+    DrawText(View(), Bounds(), x, y, font, text);
+  }
+
+  // Smallest rectangle holding every changed pixel, padding included.
+  TRect InkBounds() const {
+    TRect ink;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < stride_; ++x) {
+        if (At(x, y) != kBackground) ink = ink.Union(TRect::FromSize(x, y, 1, 1));
+      }
+    }
+    return ink;
+  }
+
+  int InkCount() const {
+    int count = 0;
+    for (Pixel p : pixels_) count += p != kBackground;
+    return count;
+  }
+
+  bool PaddingUntouched() const {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = width_; x < stride_; ++x) {
+        if (At(x, y) != kBackground) return false;
+      }
+    }
+    return true;
+  }
+
+  friend bool operator==(const Canvas&, const Canvas&) = default;
+
+ private:
+  int width_;
+  int height_;
+  int stride_;
+  std::vector<Pixel> pixels_;
+};
+
+Canvas Rendered(const TFontSpec& font, std::string_view text, int width = 120, int height = 40) {
+  Canvas canvas(width, height);
+  canvas.Draw(4, 4, font, text);
+  return canvas;
+}
+
+TEST(FontResolution, ArialResolvesToLiberationSans) {
+  EXPECT_EQ(std::filesystem::path(ResolveFontFile({"Arial", -13, false})).filename(),
+            "LiberationSans-Regular.ttf");
+  EXPECT_EQ(std::filesystem::path(ResolveFontFile({"Arial", -13, true})).filename(),
+            "LiberationSans-Bold.ttf");
+}
+
+TEST(FontResolution, OtherFamiliesFallBackToAnInstalledFontThatDraws) {
+  for (const char* family : {"MS Sans Serif", "No Such Family 7731", ""}) {
+    SCOPED_TRACE(family);
+    const TFontSpec font{family, -11};
+    EXPECT_TRUE(std::filesystem::exists(ResolveFontFile(font)));
+    EXPECT_GT(Rendered(font, "Ag").InkCount(), 0);
+  }
+}
+
+TEST(TextMetricsTest, ArialCellIsLiberationDesignMetricsRoundedOutwards) {
+  // Liberation Sans, like Arial, has ascent 1854 and descent 434 of 2048 units.
+  struct Case {
+    int height;
+    TextMetrics expected;
+  };
+  for (const Case& c : {Case{-13, {12, 3, 15}}, Case{-19, {18, 5, 23}}, Case{-40, {37, 9, 46}}}) {
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(GetTextMetrics({"Arial", c.height}), c.expected);
+  }
+}
+
+TEST(TextMetricsTest, CellGrowsWithCharacterHeight) {
+  for (const char* family : {"Arial", "MS Sans Serif"}) {
+    SCOPED_TRACE(family);
+    TextMetrics previous;
+    for (int height = -6; height >= -60; --height) {
+      const TextMetrics m = GetTextMetrics({family, height});
+      EXPECT_EQ(m.height, m.ascent + m.descent) << height;
+      EXPECT_GT(m.ascent, 0) << height;
+      EXPECT_GE(m.ascent, previous.ascent) << height;
+      EXPECT_GE(m.descent, previous.descent) << height;
+      EXPECT_GT(m.height, -height) << height;  // the cell adds room above and below the em
+      previous = m;
+    }
+  }
+}
+
+TEST(TextMetricsTest, PositiveHeightIsTheCellHeight) {
+  int previous = 0;
+  for (int cell = 8; cell <= 60; ++cell) {
+    const int height = GetTextMetrics({"Arial", cell}).height;
+    // Between two reachable cells the smaller wins, so text never outgrows its box.
+    EXPECT_LE(height, cell) << cell;
+    EXPECT_GE(height, cell - 1) << cell;
+    EXPECT_GE(height, previous) << cell;
+    previous = height;
+  }
+  // A cell height taken from a character height gives back the same font.
+  for (int character_height : {-11, -13, -16, -19}) {
+    const TextMetrics by_character = GetTextMetrics({"Arial", character_height});
+    EXPECT_EQ(GetTextMetrics({"Arial", by_character.height}), by_character) << character_height;
+  }
+}
+
+TEST(TextMetricsTest, ZeroHeightMeansTheDefault) {
+  const TFontSpec zero{"Arial", 0};
+  const TFontSpec standard{"Arial", -11};
+  EXPECT_EQ(GetTextMetrics(zero), GetTextMetrics(standard));
+  EXPECT_EQ(TextWidth(zero, "GO"), TextWidth(standard, "GO"));
+  EXPECT_EQ(Rendered(zero, "GO"), Rendered(standard, "GO"));
+}
+
+TEST(TextMetricsTest, ExtremeHeightsStayUsable) {
+  const TextMetrics go = GetTextMetrics(kGoFont);
+  for (int height : {INT_MIN, -100000, 100000, INT_MAX, 1, -1}) {
+    SCOPED_TRACE(height);
+    const TFontSpec font{"Arial", height, true};
+    const TextMetrics m = GetTextMetrics(font);
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+    EXPECT_GT(m.height, 0);
+    if (std::abs(static_cast<long long>(height)) > 1000) {
+      EXPECT_GT(m.height, go.height);
+    }
+    EXPECT_GE(TextWidth(font, "GO"), 0);
+    Canvas canvas(16, 16);
+    canvas.Draw(-3, -5, font, "GO");  // the sanitizers catch any stray write
+    EXPECT_TRUE(canvas.PaddingUntouched());
+  }
+}
+
+TEST(TextWidthTest, EmptyTextHasNoWidthAndDrawsNothing) {
+  EXPECT_EQ(TextWidth(kGoFont, ""), 0);
+  EXPECT_EQ(Rendered(kGoFont, "").InkCount(), 0);
+  // A space advances the pen without ink.
+  EXPECT_GT(TextWidth(kGoFont, " "), 0);
+  EXPECT_EQ(Rendered(kGoFont, " ").InkCount(), 0);
+}
+
+// Arial's G and O advance equally in both weights, so "GO" only gains ink;
+// "reset" gains width as well.
+TEST(TextWidthTest, BoldIsHeavierAndWider) {
+  TFontSpec regular = kGoFont;
+  regular.bold = false;
+  EXPECT_GT(Rendered(kGoFont, "GO").InkCount(), Rendered(regular, "GO").InkCount());
+  EXPECT_GE(TextWidth(kGoFont, "GO"), TextWidth(regular, "GO"));
+  EXPECT_GT(TextWidth(kGoFont, "reset"), TextWidth(regular, "reset"));
+}
+
+// Labels centre their captions with TextWidth, so drawing must advance the pen
+// by exactly the measured widths and keep the ink inside them.
+TEST(TextWidthTest, DrawingAdvancesByTheMeasuredWidth) {
+  const TFontSpec fonts[] = {kGoFont, kLabelFont, TFontSpec{}};
+  for (const TFontSpec& font : fonts) {
+    for (std::string text : {"GO", "diam. ratio", "1 : 3", "rotations", "proctime %", "reset"}) {
+      SCOPED_TRACE(font.name + " " + std::to_string(font.height) + ": " + text);
+      Canvas whole(160, 40);
+      whole.Draw(4, 4, font, text);
+      Canvas piecewise(160, 40);
+      int x = 4;
+      for (char c : text) {
+        piecewise.Draw(x, 4, font, std::string(1, c));
+        x += TextWidth(font, std::string(1, c));
+      }
+      EXPECT_EQ(whole, piecewise);
+      EXPECT_EQ(x - 4, TextWidth(font, text));
+      const TRect ink = whole.InkBounds();
+      EXPECT_GE(ink.left, 4);
+      EXPECT_LE(ink.right, 4 + TextWidth(font, text));
+    }
+  }
+}
+
+TEST(DrawTextTest, GlyphPixelsTakeTheColourExactly) {
+  const TFontSpec font{"Arial", -13, false, RGBColor(0x12, 0x34, 0x56)};
+  const Canvas canvas = Rendered(font, "proctime %");
+  EXPECT_GT(canvas.InkCount(), 20);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      const Pixel p = canvas.At(x, y);
+      ASSERT_TRUE(p == kBackground || p == 0x123456u) << x << "," << y << ": " << std::hex << p;
+    }
+  }
+  EXPECT_TRUE(canvas.PaddingUntouched());
+}
+
+// The text cell: nothing above y, nothing below y + height, and letters
+// without descenders sit on the baseline at y + ascent.
+TEST(DrawTextTest, InkStaysInTheTextCell) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.:%";
+  const TFontSpec fonts[] = {kGoFont, kLabelFont, TFontSpec{}, TFontSpec{"Arial", 20}};
+  for (const TFontSpec& font : fonts) {
+    SCOPED_TRACE(font.name + " " + std::to_string(font.height));
+    const TextMetrics m = GetTextMetrics(font);
+    const int top = 10;
+    Canvas canvas(800, 60);
+    canvas.Draw(0, top, font, letters);
+    const TRect ink = canvas.InkBounds();
+    EXPECT_GE(ink.top, top);
+    EXPECT_LE(ink.bottom, top + m.height);
+
+    Canvas capital(40, 60);
+    capital.Draw(2, top, font, "H");
+    EXPECT_EQ(capital.InkBounds().bottom, top + m.ascent);
+    Canvas descender(40, 60);
+    descender.Draw(2, top, font, "p");
+    EXPECT_GT(descender.InkBounds().bottom, top + m.ascent);
+  }
+}
+
+// Clipping must cut the unclipped picture, never move or redraw it: inside the
+// visible area every pixel matches the unclipped text, outside nothing changes.
+TEST(DrawTextTest, ClippedTextIsTheUnclippedTextCut) {
+  struct Case {
+    const char* what;
+    TRect clip;
+  };
+  const Case cases[] = {
+      {"whole target", {0, 0, 60, 30}},
+      {"through the middle of a glyph", {0, 0, 14, 30}},
+      {"a single column", {13, 0, 14, 30}},
+      {"top half of the cell", {0, 0, 60, 14}},
+      {"bottom half of the cell", {0, 14, 60, 30}},
+      {"reaching past every edge", {-20, -20, 200, 200}},
+      {"partly off the top left", {-5, -5, 20, 12}},
+      {"wholly outside the target", {70, 0, 90, 30}},
+      {"wholly above the target", {0, -30, 60, -1}},
+      {"inverted", {30, 20, 10, 5}},
+  };
+  const Canvas unclipped = Rendered(kGoFont, "GO", 60, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(60, 30);
+    DrawText(canvas.View(), c.clip, 4, 4, kGoFont, "GO");
+    const TRect visible = c.clip.Intersect(canvas.Bounds());
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const Pixel expected = visible.Contains(x, y) ? unclipped.At(x, y) : kBackground;
+        ASSERT_EQ(canvas.At(x, y), expected) << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(canvas.PaddingUntouched());
+  }
+}
+
+// Text hanging over the target's edges shows the same pixels it would on a
+// larger target.
+TEST(DrawTextTest, TextPartlyOffTheTargetShowsItsVisiblePart) {
+  const TFontSpec font = kGoFont;
+  const int width = 20;
+  const int height = 12;
+  Canvas large(100, 80);
+  large.Draw(40, 30, font, "GO");
+  struct Case {
+    const char* what;
+    int window_left;  // where the small target sits inside the large one
+    int window_top;
+  };
+  // The ink of "GO" covers about [41, 69) x [35, 48) of the large target.
+  const Case cases[] = {{"cut at left and top", 50, 40},
+                        {"cut at right and bottom", 32, 26},
+                        {"cut at left and bottom", 50, 28},
+                        {"only the middle", 48, 36}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas small(width, height);
+    small.Draw(40 - c.window_left, 30 - c.window_top, font, "GO");
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        ASSERT_EQ(small.At(x, y), large.At(c.window_left + x, c.window_top + y)) << x << "," << y;
+      }
+    }
+    EXPECT_GT(small.InkCount(), 0);
+    EXPECT_TRUE(small.PaddingUntouched());
+  }
+}
+
+TEST(DrawTextTest, FarAwayOriginsAndEmptyTargetsDrawNothing) {
+  const TPoint origins[] = {{INT_MAX - 2, 0}, {INT_MIN + 1, INT_MIN + 1}, {0, INT_MAX}, {-200, 5}};
+  for (const TPoint& origin : origins) {
+    Canvas canvas(30, 30);
+    canvas.Draw(origin.x, origin.y, kGoFont, "GO GO");
+    EXPECT_EQ(canvas.InkCount(), 0) << origin.x << "," << origin.y;
+  }
+  DrawText(PixelView{}, TRect{0, 0, 10, 10}, 0, 0, kGoFont, "GO");
+  Pixel one = kBackground;
+  DrawText(PixelView{&one, 0, 0, 0}, TRect{0, 0, 10, 10}, 0, 0, kGoFont, "GO");
+  EXPECT_EQ(one, kBackground);
+}
+
+// Cached glyphs belong to one face, size and weight: drawing other fonts in
+// between must not change what a font draws.
+TEST(GlyphCacheTest, EachFontKeepsItsOwnGlyphs) {
+  TFontSpec regular = kGoFont;
+  regular.bold = false;
+  const Canvas bold_first = Rendered(kGoFont, "GO");
+  const Canvas regular_first = Rendered(regular, "GO");
+  EXPECT_NE(bold_first, regular_first);
+  EXPECT_EQ(Rendered(kGoFont, "GO"), bold_first);
+  EXPECT_EQ(Rendered(regular, "GO"), regular_first);
+
+  // The capital's height follows the size asked for, whatever was drawn before.
+  for (int height : {-19, -13, -40, -13, -19}) {
+    const int ink_height = Rendered({"Arial", height}, "H", 60, 60).InkBounds().Height();
+    EXPECT_GE(ink_height, std::lround(-0.6 * height)) << height;
+    EXPECT_LE(ink_height, std::lround(-0.8 * height)) << height;
+  }
+}
+
+// A family without a bold face is emboldened; its regular glyphs must stay apart.
+TEST(GlyphCacheTest, SyntheticBoldKeepsRegularGlyphsIntact) {
+  const TFontSpec regular{"Noto Mono", -19};
+  TFontSpec bold = regular;
+  bold.bold = true;
+  if (ResolveFontFile(regular).find("NotoMono") == std::string::npos ||
+      ResolveFontFile(bold) != ResolveFontFile(regular)) {
+    GTEST_SKIP() << "needs Noto Mono installed with a regular face only";
+  }
+  const Canvas regular_first = Rendered(regular, "GO");
+  const Canvas emboldened = Rendered(bold, "GO");
+  EXPECT_GT(emboldened.InkCount(), regular_first.InkCount());
+  EXPECT_GE(TextWidth(bold, "GO"), TextWidth(regular, "GO"));
+  EXPECT_EQ(Rendered(regular, "GO"), regular_first);
+}
+
+// Ill-formed UTF-8 shows one replacement character per maximal ill-formed
+// subpart. Arial has no U+FFFD, so it draws as the font's missing-glyph box.
+TEST(Utf8Test, IllFormedBytesBecomeReplacementCharacters) {
+  const std::string r = kReplacement;
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string same_as;
+  };
+  const Case cases[] = {
+      {"lone continuation byte", "A\x80Z", "A" + r + "Z"},
+      {"byte never used in UTF-8", "\xFF", r},
+      {"two-byte sequence cut at the end", "A\xC3", "A" + r},
+      {"three-byte sequence cut short", "A\xE2\x82Z", "A" + r + "Z"},
+      {"four-byte sequence cut short", "\xF0\x9F\x98Z", r + "Z"},
+      {"overlong two-byte", "\xC0\xAF", r + r},
+      {"overlong three-byte", "\xE0\x80\xAF", r + r + r},
+      {"surrogate", "\xED\xA0\x80", r + r + r},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"valid four-byte, missing from the font", "A\xF0\x9F\x98\x80Z", "A" + r + "Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TextWidth(kLabelFont, c.input), TextWidth(kLabelFont, c.same_as));
+    EXPECT_EQ(Rendered(kLabelFont, c.input), Rendered(kLabelFont, c.same_as));
+  }
+}
+
+TEST(Utf8Test, MultiByteCharactersDrawTheirOwnGlyphs) {
+  const Canvas missing = Rendered(kLabelFont, kReplacement);
+  const Canvas e_acute = Rendered(kLabelFont, "\xC3\xA9");
+  const Canvas euro = Rendered(kLabelFont, "\xE2\x82\xAC");
+  EXPECT_NE(e_acute, missing);
+  EXPECT_NE(euro, missing);
+  EXPECT_EQ(TextWidth(kLabelFont, "\xC3\xA9"), TextWidth(kLabelFont, "e"));
+  EXPECT_GT(e_acute.InkCount(), Rendered(kLabelFont, "e").InkCount());
+}
+
+// With no fonts at all the engine measures zero and draws nothing. Runs in a
+// fresh process so that fontconfig starts from an empty configuration.
+TEST(NoFontsDeathTest, MeasuresZeroAndDrawsNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string config = testing::TempDir() + "font_engine_no_fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        Canvas canvas(40, 40);
+        canvas.Draw(2, 2, kGoFont, "GO");
+        const bool nothing = ResolveFontFile(kGoFont).empty() &&
+                             GetTextMetrics(kGoFont) == TextMetrics{} &&
+                             TextWidth(kGoFont, "GO") == 0 && canvas.InkCount() == 0;
+        std::exit(nothing ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

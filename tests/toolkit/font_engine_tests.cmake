@@ -1,0 +1,2 @@
+orvandel_add_gtest(font_engine_test ${CMAKE_CURRENT_LIST_DIR}/font_engine_test.cpp)
+target_link_libraries(font_engine_test PRIVATE orvandel_toolkit)
