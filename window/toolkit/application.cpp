@@ -1,0 +1,26 @@
+#include "window/toolkit/application.h"
+
+#include "window/toolkit/text_format.h"
+
+TApplication* Application = nullptr;
+
+void TApplication::Initialize() { DecimalSeparator = UserDecimalSeparator(); }
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  mainForm_->Show();
+  while (!terminated_) {
+    ProcessMessages();
+    if (terminated_ || !backend_.WaitEvent()) break;
+  }
+}
+
+void TApplication::ProcessMessages() {
+  if (!mainForm_) return;
+  BackendEvent e;
+  while (!terminated_ && backend_.PollEvent(e)) {
+    mainForm_->Dispatch(e);
+    if (mainForm_->Closed()) terminated_ = true;
+  }
+  if (!terminated_) mainForm_->PaintPending();
+}

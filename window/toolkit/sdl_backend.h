@@ -1,0 +1,35 @@
+#pragma once
+// The real window, through SDL2: a software window surface shown with the
+// platform's native shared-memory path, and SDL's input events.
+
+#include <vector>
+
+#include "window/toolkit/backend.h"
+
+struct SDL_Window;
+
+class SdlBackend : public Backend {
+ public:
+  // Starts SDL's video; false (with the reason in Error()) when no display.
+  bool Open();
+  ~SdlBackend() override;
+  const std::string& Error() const { return error_; }
+
+  void CreateWindow(const std::string& title, int clientWidth, int clientHeight) override;
+  void ShowWindow() override;
+  void DestroyWindow() override;
+  PixelView Surface() override;
+  void Present(const TRect& r) override;
+  bool PollEvent(BackendEvent& e) override;
+  bool WaitEvent() override;
+  void SetPointerCapture(bool on) override;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  bool open_ = false;
+  std::string error_;
+  // Used only when the window surface is not 32-bit XRGB.
+  std::vector<Pixel> shadow_;
+  int shadowWidth_ = 0;
+  int shadowHeight_ = 0;
+};

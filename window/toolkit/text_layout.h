@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string_view>
+
+#include "window/toolkit/canvas.h"
+#include "window/toolkit/control.h"
+
+// The x at which text starts when aligned inside box, with the canvas's font.
+int AlignedTextX(const TCanvas& canvas, std::string_view text, TAlignment alignment, const TRect& box);
