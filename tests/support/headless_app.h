@@ -1,0 +1,73 @@
+#pragma once
+// The whole program in-process, on the headless backend: the same form,
+// handlers and toolkit as the real window, with input pushed by the test and
+// the screen read back. One per test; it puts the program's globals back to
+// their start values on both ends.
+
+#include <memory>
+
+#include "animation/animation_loop.h"
+#include "scene/frame_renderer.h"
+#include "scene/scene_state.h"
+#include "timer/timer_unit.h"
+#include "window/Unit1.h"
+#include "window/control_feedback.h"
+#include "window/toolkit/application.h"
+#include "window/toolkit/headless_backend.h"
+
+class HeadlessApp {
+ public:
+  // Creates the window and, unless show is false, shows it and handles the
+  // first repaint.
+  explicit HeadlessApp(bool show = true) {
+    ResetGlobals();
+    app_ = std::make_unique<TApplication>(backend);
+    Application = app_.get();
+    app_->Initialize();
+    app_->CreateForm(form);
+    if (show) {
+      form->Show();
+      Process();
+    }
+  }
+  ~HeadlessApp() {
+    app_.reset();
+    Application = nullptr;
+    Form1 = nullptr;
+    delete frameBitmap;
+    frameBitmap = nullptr;
+    ResetGlobals();
+  }
+  HeadlessApp(const HeadlessApp&) = delete;
+  HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+  void Process() { app_->ProcessMessages(); }
+  TApplication& App() { return *app_; }
+
+  // What the screen shows at a point of the client area.
+  TColor Screen(int x, int y) const { return backend.PixelAt(x, y); }
+  // The centre of a control, in client coordinates.
+  static TPoint CentreOf(const TControl* c) { return {c->Left + c->Width / 2, c->Top + c->Height / 2}; }
+
+  void Click(const TControl* c, TMouseButton b = mbLeft) {
+    const TPoint p = CentreOf(c);
+    backend.PointerMove(p.x, p.y);
+    backend.Press(p.x, p.y, b);
+    backend.Release(p.x, p.y, b);
+    Process();
+  }
+
+  HeadlessBackend backend;
+  TForm1* form = nullptr;
+
+ private:
+  static void ResetGlobals() {
+    scene = SceneState{};
+    modeboxHot = false;
+    running = false;
+    readFrameCounter = ReadCycleCounter;
+    cyclesPerMicrosecond = 2400;
+    DecimalSeparator = '.';
+  }
+  std::unique_ptr<TApplication> app_;
+};
