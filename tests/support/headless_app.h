@@ -14,6 +14,7 @@
 #include "window/control_feedback.h"
 #include "window/toolkit/application.h"
 #include "window/toolkit/headless_backend.h"
+#include "window/toolkit/text_format.h"
 
 class HeadlessApp {
  public:
