@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "support/headless_app.h"
+
+namespace {
+
+TEST(SceneStart, IsOutsideOneToThreeAtItsStart) {
+  HeadlessApp app;
+  EXPECT_EQ(scene.rollMode, 1);
+  EXPECT_EQ(app.form->ratiogroup->ItemIndex(), 2);
+  EXPECT_EQ(scene.centreX, 305);
+  EXPECT_EQ(scene.centreY, 305);
+  EXPECT_EQ(scene.fixedRadius, 180);
+  EXPECT_EQ(scene.rollRadius, 60);
+  EXPECT_EQ(scene.spinFactor, 4);
+  EXPECT_EQ(scene.orbitAngle, 0.0);
+  EXPECT_EQ(scene.spinAngle, 0.0);
+  EXPECT_EQ(scene.rotationCount, 0);
+  EXPECT_EQ(app.form->rotationlabel->Caption(), "0");
+  EXPECT_EQ(app.form->proctimelabel->Caption(), "");
+  EXPECT_EQ(scene.rollX, 65);  // drawn once at creation
+  EXPECT_EQ(scene.rollY, 305);
+}
+
+TEST(SceneTables, KeepTheirInvariants) {
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const SceneParams& out = outsideTable[i];
+    const SceneParams& in = insideTable[i];
+    EXPECT_EQ(out.fixedRadius + 2 * out.rollRadius, 300);
+    EXPECT_EQ(in.fixedRadius, 300);
+    EXPECT_EQ(out.spinFactor, out.fixedRadius / out.rollRadius + 1);
+    EXPECT_EQ(in.spinFactor, in.fixedRadius / in.rollRadius - 1);
+    EXPECT_EQ(8 * out.fixedRadius % out.rollRadius, 0);
+    EXPECT_EQ(8 * in.fixedRadius % in.rollRadius, 0);
+  }
+}
+
+// Picking a ratio item with the mouse takes the entry of the current mode's
+// table; switching the mode takes the same item from the other table.
+TEST(SceneSelection, RatioItemAndModeChooseTheTableEntry) {
+  HeadlessApp app;
+  TRadioGroup* group = app.form->ratiogroup;
+  for (int mode = 0; mode < 2; ++mode) {
+    for (int item : {0, 3, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " item " << item);
+      const TRect row = group->ItemRect(item).Offset(group->Left, group->Top);
+      app.backend.PointerMove(row.left + 4, row.top + row.Height() / 2);
+      app.backend.Press(row.left + 4, row.top + row.Height() / 2);
+      app.backend.Release(row.left + 4, row.top + row.Height() / 2);
+      app.Process();
+      const SceneParams& want = scene.rollMode == 1 ? outsideTable[item] : insideTable[item];
+      EXPECT_EQ(group->ItemIndex(), item);
+      EXPECT_EQ(scene.fixedRadius, want.fixedRadius);
+      EXPECT_EQ(scene.rollRadius, want.rollRadius);
+      EXPECT_EQ(scene.spinFactor, want.spinFactor);
+    }
+    app.Click(app.form->modebox);
+    const int item = group->ItemIndex();
+    EXPECT_EQ(scene.rollMode, mode == 0 ? 0 : 1);
+    const SceneParams& other = scene.rollMode == 1 ? outsideTable[item] : insideTable[item];
+    EXPECT_EQ(scene.fixedRadius, other.fixedRadius);
+    EXPECT_EQ(scene.rollRadius, other.rollRadius);
+  }
+}
+
+// No index the radio group can hold makes the selection read past a table.
+TEST(SceneSelection, IndexOutsideTheTablesLeavesTheSizesAlone) {
+  HeadlessApp app;
+  app.form->ratiogroup->SetItemIndex(-1);  // no item selected
+  ASSERT_EQ(app.form->ratiogroup->ItemIndex(), -1);
+  SelectSceneParams();
+  EXPECT_EQ(scene.fixedRadius, 180);
+  EXPECT_EQ(scene.rollRadius, 60);
+  EXPECT_EQ(scene.spinFactor, 4);
+}
+
+TEST(SceneReset, ZeroesAnglesAndCountOnly) {
+  HeadlessApp app;
+  scene.orbitAngle = 2.5;
+  scene.spinAngle = 1.25;
+  scene.rotationCount = 7;
+  app.form->rotationlabel->SetCaption("7");
+  const SceneState before = scene;
+  ResetScene();
+  EXPECT_EQ(scene.orbitAngle, 0.0);
+  EXPECT_EQ(scene.spinAngle, 0.0);
+  EXPECT_EQ(scene.rotationCount, 0);
+  EXPECT_EQ(app.form->rotationlabel->Caption(), "0");
+  EXPECT_EQ(scene.rollMode, before.rollMode);
+  EXPECT_EQ(scene.fixedRadius, before.fixedRadius);
+  EXPECT_EQ(scene.rollX, before.rollX);
+}
+
+}  // namespace
