@@ -14,6 +14,8 @@ extern std::uint64_t (*readFrameCounter)();
 // Nested loops started by presses during a loop's wait stop here; a further
 // press keeps the innermost loop running instead of starting another.
 inline constexpr int kMaxAnimationDepth = 32;
+// How many loops are running now, one inside the other.
+extern int animationDepth;
 
 void RunAnimation();
 void AdvanceRotation(double step);

@@ -3,9 +3,7 @@
 #include "window/Unit1.h"
 #include "window/bevel.h"
 
-namespace {
 int animationDepth = 0;
-}
 
 void TForm1::GObuttonMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
   DrawLook(GObutton, sunken);

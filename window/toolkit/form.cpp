@@ -137,14 +137,14 @@ void TForm::MouseButton(const BackendEvent& e, bool down) {
   TControl* target = capture_ ? capture_ : ControlAtPos(e.x, e.y);
   if (down) {
     buttons_ |= bit;
-    if (!capture_ && target) {
+    if (e.button == mbLeft && !capture_ && target) {
       capture_ = target;
       backend_.SetPointerCapture(true);
     }
     if (target && target->CanFocus()) SetFocus(target);
   } else {
     buttons_ &= ~bit;
-    if (buttons_ == 0 && capture_) {
+    if (e.button == mbLeft && capture_) {
       capture_ = nullptr;
       backend_.SetPointerCapture(false);
     }

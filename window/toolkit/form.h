@@ -5,9 +5,10 @@
 // Routing rules:
 // - The control under the pointer is the hovered one; crossing from one to
 //   another sends Leave to the old and then Enter to the new.
-// - The control that gets the first button press captures the pointer until
-//   every button is up, so it also gets the release outside itself or outside
-//   the window.
+// - The control pressed with the left button captures the pointer until that
+//   button is up: it gets every pointer event meanwhile, its release included,
+//   even outside itself or outside the window. Other buttons go to the
+//   control under the pointer unless a capture is on.
 // - The window's own OnMouseMove fires only over its background.
 // - A repaint fills the invalid rectangle with the background colour, runs
 //   OnPaint clipped to it, then paints the controls that meet it. Drawing

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "support/headless_app.h"
+#include "support/looks.h"
+
+namespace {
+
+// A clock the test drives: every poll for messages moves it on by a little
+// more than a frame, so each frame's wait ends after one round of messages
+// and a whole orbit runs in a moment. Each reading may add drawing time.
+struct FakeClock {
+  static inline std::uint64_t now = 0;
+  static inline std::uint64_t perRead = 0;
+  static std::uint64_t Read() {
+    const std::uint64_t t = now;
+    now += perRead;
+    return t;
+  }
+};
+
+constexpr std::uint64_t kCyclesPerMicrosecond = 2400;
+constexpr double kStep = 0.005;
+
+class AnimationLoop : public testing::Test {
+ protected:
+  AnimationLoop() {
+    FakeClock::now = 1'000'000;
+    FakeClock::perRead = 0;
+    readFrameCounter = FakeClock::Read;
+    app.backend.OnPoll = [this] {
+      FakeClock::now += 10'001 * kCyclesPerMicrosecond;
+      ++polls;
+      if (atPoll) atPoll(polls);
+    };
+  }
+  // Frames drawn since the orbit started from 0, while nothing reset it.
+  static int FramesDone() { return static_cast<int>(std::lround(scene.orbitAngle / kStep)); }
+
+  void PressGo(TMouseButton b = mbLeft) {
+    const TPoint p = HeadlessApp::CentreOf(app.form->GObutton);
+    app.backend.PointerMove(p.x, p.y);
+    app.backend.Press(p.x, p.y, b);
+    app.Process();
+  }
+  void ReleaseGo(TMouseButton b = mbLeft) {
+    const TPoint p = HeadlessApp::CentreOf(app.form->GObutton);
+    app.backend.Release(p.x, p.y, b);
+  }
+  void Choose(int mode, int item) {
+    scene.rollMode = static_cast<std::uint8_t>(mode);
+    app.form->ratiogroup->SetItemIndex(item);
+    SelectSceneParams();
+    ResetScene();
+    RenderFrame();
+  }
+  // Queues a left click on a control, to be handled by the loop's wait.
+  void QueueClick(const TControl* c) {
+    const TPoint p = HeadlessApp::CentreOf(c);
+    app.backend.PointerMove(p.x, p.y);
+    app.backend.Press(p.x, p.y);
+    app.backend.Release(p.x, p.y);
+  }
+
+  HeadlessApp app;
+  int polls = 0;
+  std::function<void(int)> atPoll;
+};
+
+struct OrbitCase {
+  int mode;
+  int item;
+  int turns;
+};
+
+// Holding GO from a reset runs one whole orbit and counts the extra turn.
+TEST_F(AnimationLoop, WholeOrbitCountsTheSpinForEveryRow) {
+  const OrbitCase cases[] = {{1, 0, 2}, {1, 1, 3}, {1, 2, 4}, {1, 3, 5},
+                             {0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}};
+  for (const OrbitCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " item " << c.item);
+    Choose(c.mode, c.item);
+    PressGo();  // returns once the orbit is complete, GO still held
+    EXPECT_FALSE(running);
+    EXPECT_EQ(FramesDone(), 1257);
+    EXPECT_NEAR(scene.orbitAngle, 6.285, 1e-9);
+    EXPECT_EQ(scene.rotationCount, c.turns);
+    EXPECT_EQ(app.form->rotationlabel->Caption(), std::to_string(c.turns));
+    EXPECT_EQ(LookOnScreen(app, app.form->GObutton), "sunken");
+    ReleaseGo();
+    app.Process();
+    EXPECT_EQ(LookOnScreen(app, app.form->GObutton), "raised");
+  }
+}
+
+TEST_F(AnimationLoop, InsideOneToOneStandsStillForItsWholeOrbit) {
+  Choose(0, 0);
+  int moved = 0;
+  atPoll = [&](int) {
+    if (scene.rollX != 305 || scene.rollY != 305) ++moved;
+  };
+  PressGo();
+  EXPECT_EQ(FramesDone(), 1257);
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(scene.rotationCount, 0);
+  EXPECT_EQ(app.form->rotationlabel->Caption(), "0");
+}
+
+// The release is handled in the wait; that frame still moves the angle on.
+TEST_F(AnimationLoop, ReleaseEndsTheLoopAfterThatFrame) {
+  for (int frame : {0, 1, 37}) {
+    SCOPED_TRACE(frame);
+    ResetScene();
+    atPoll = [&](int) {
+      if (FramesDone() == frame && running) ReleaseGo();
+    };
+    PressGo();
+    EXPECT_FALSE(running);
+    EXPECT_EQ(FramesDone(), frame + 1);
+  }
+}
+
+TEST_F(AnimationLoop, RightButtonStartsItToo) {
+  atPoll = [&](int) {
+    if (FramesDone() == 5 && running) ReleaseGo(mbRight);
+  };
+  PressGo(mbRight);
+  EXPECT_EQ(FramesDone(), 6);
+}
+
+// After a whole orbit the angle stands past 2 pi; the next press draws that,
+// then brings it back below and carries on.
+TEST_F(AnimationLoop, NextPressContinuesFromPastAWholeTurn) {
+  PressGo();
+  ReleaseGo();
+  app.Process();
+  ASSERT_NEAR(scene.orbitAngle, 6.285, 1e-9);
+  const int rollX = scene.rollX;
+  atPoll = [&](int) {
+    if (running) ReleaseGo();
+  };
+  PressGo();
+  EXPECT_EQ(scene.rollX, rollX);  // the first frame drew the angle as it stood
+  EXPECT_NEAR(scene.orbitAngle, 6.285 - 2 * M_PI + kStep, 1e-9);
+  EXPECT_EQ(scene.rotationCount, 4);
+}
+
+// Commands during the animation change the scene from the next frame on,
+// and the loop goes on. GO is held with the right button here, which leaves
+// the left one free to click elsewhere.
+TEST_F(AnimationLoop, CommandsDuringTheAnimationTakeEffectWithoutStoppingIt) {
+  enum { kReset, kMode, kRatio, kRelease, kDone } next = kReset;
+  atPoll = [&](int) {
+    // Each command resets the orbit, so the frames count from it again.
+    switch (next) {
+      case kReset:
+        if (FramesDone() == 100) QueueClick(app.form->resetBtn), next = kMode;
+        break;
+      case kMode:
+        if (FramesDone() == 50) QueueClick(app.form->modebox), next = kRatio;
+        break;
+      case kRatio:
+        if (FramesDone() == 30) {
+          // the "1 : 4" item; the reset click took the focus from the group
+          const TRadioGroup* g = app.form->ratiogroup;
+          const TRect row = g->ItemRect(3).Offset(g->Left, g->Top);
+          app.backend.PointerMove(row.left + 3, row.top + 5);
+          app.backend.Press(row.left + 3, row.top + 5);
+          app.backend.Release(row.left + 3, row.top + 5);
+          next = kRelease;
+        }
+        break;
+      case kRelease:
+        if (FramesDone() == 20) ReleaseGo(mbRight), next = kDone;
+        break;
+      case kDone:
+        break;
+    }
+  };
+  PressGo(mbRight);
+  EXPECT_EQ(next, kDone);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(FramesDone(), 21);
+  EXPECT_EQ(scene.rollMode, 0);
+  EXPECT_EQ(app.form->ratiogroup->ItemIndex(), 3);
+  EXPECT_EQ(scene.fixedRadius, 300);
+  EXPECT_EQ(scene.rollRadius, 75);
+}
+
+TEST_F(AnimationLoop, CountStopsAtOneHundredButIsShownAgain) {
+  scene.rotationCount = 99;
+  scene.spinAngle = 2 * M_PI - 0.001;
+  atPoll = [&](int poll) {
+    if (poll == 1) {
+      app.form->rotationlabel->SetCaption("x");
+      scene.spinAngle = 2 * M_PI - 0.001;
+    }
+    if (poll == 2) ReleaseGo();
+  };
+  PressGo();
+  EXPECT_EQ(scene.rotationCount, 100);
+  EXPECT_EQ(app.form->rotationlabel->Caption(), "100");
+}
+
+TEST_F(AnimationLoop, ReadoutShowsTheDrawingTimeInPercentOfTheFrame) {
+  FakeClock::perRead = 1234 * kCyclesPerMicrosecond;
+  atPoll = [&](int) {
+    if (running) ReleaseGo();
+  };
+  PressGo();
+  EXPECT_EQ(app.form->proctimelabel->Caption(), "12.3");
+}
+
+// Presses in the wait start loops inside loops, up to a bound; past it the
+// innermost loop simply goes on.
+TEST_F(AnimationLoop, NestedPressesAreBounded) {
+  int deepest = 0;
+  atPoll = [&](int poll) {
+    deepest = std::max(deepest, animationDepth);
+    if (poll <= 2000) {
+      ReleaseGo();
+      const TPoint p = HeadlessApp::CentreOf(app.form->GObutton);
+      app.backend.Press(p.x, p.y);
+    } else if (poll == 2001) {
+      ReleaseGo();
+    }
+  };
+  PressGo();
+  EXPECT_EQ(deepest, kMaxAnimationDepth);
+  EXPECT_EQ(animationDepth, 0);
+  EXPECT_FALSE(running);
+}
+
+TEST_F(AnimationLoop, ClosingTheWindowEndsTheLoopAndDrawsNothingMore) {
+  int presentsAtClose = -1;
+  int framesAtClose = -1;
+  atPoll = [&](int poll) {
+    if (poll == 10) {
+      app.backend.RequestClose();
+      framesAtClose = FramesDone();
+    }
+    if (poll > 10) presentsAtClose = app.backend.PresentCount();
+  };
+  PressGo();
+  EXPECT_TRUE(app.App().Terminated());
+  EXPECT_FALSE(app.backend.WindowExists());
+  EXPECT_FALSE(running);
+  EXPECT_EQ(animationDepth, 0);
+  EXPECT_EQ(presentsAtClose, -1);  // no poll after the close
+  EXPECT_GT(framesAtClose, 0);
+  EXPECT_EQ(FramesDone(), framesAtClose);  // the frame in progress went no further
+}
+
+}  // namespace
