@@ -28,7 +28,8 @@ void RunAnimation() {
     const std::uint64_t t0 = readFrameCounter();
     RenderFrame();
     const std::uint64_t t1 = readFrameCounter();
-    const auto u = static_cast<std::int32_t>(CyclesToMicroseconds(static_cast<std::int64_t>(t1 - t0)));
+    const auto u =
+        static_cast<std::int32_t>(CyclesToMicroseconds(static_cast<std::int64_t>(t1 - t0)));
     Form1->proctimelabel->SetCaption(FormatFloat("0.#", u * 0.01));
     // Spin, handling messages at least once, until the frame's time is up.
     // A closed window ends the loop at once: there is nothing left to draw on.
@@ -39,7 +40,8 @@ void RunAnimation() {
         return;
       }
     } while (MicrosecondsSince(t0) <= kFramePeriodMicroseconds);
-    if (scene.orbitAngle >= kTwoPi) scene.orbitAngle = static_cast<double>(scene.orbitAngle - kTwoPi);
+    if (scene.orbitAngle >= kTwoPi)
+      scene.orbitAngle = static_cast<double>(scene.orbitAngle - kTwoPi);
     scene.orbitAngle += kOrbitStep;
     AdvanceRotation(kOrbitStep);
     running = running && scene.orbitAngle <= kTwoPi;

@@ -35,8 +35,10 @@ void DrawRolling(int distance, std::int8_t dir) {
   TCanvas& c = frameBitmap->Canvas();
   c.Pen = {clBlack, 2};
   c.Brush.Style = bsClear;
-  c.Ellipse(static_cast<u16>(scene.rollX - scene.rollRadius), static_cast<u16>(scene.rollY - scene.rollRadius),
-            static_cast<u16>(scene.rollX + scene.rollRadius), static_cast<u16>(scene.rollY + scene.rollRadius));
+  c.Ellipse(static_cast<u16>(scene.rollX - scene.rollRadius),
+            static_cast<u16>(scene.rollY - scene.rollRadius),
+            static_cast<u16>(scene.rollX + scene.rollRadius),
+            static_cast<u16>(scene.rollY + scene.rollRadius));
   DrawCentreDot(scene.rollX, scene.rollY);
 }
 
@@ -48,8 +50,10 @@ void RenderFrame() {
   c.FillRect({0, 0, frameBitmap->Width(), frameBitmap->Height()});
   c.Pen = {clBlack, 2};
   c.Brush.Style = bsClear;
-  c.Ellipse(static_cast<u16>(scene.centreX - scene.fixedRadius), static_cast<u16>(scene.centreY - scene.fixedRadius),
-            static_cast<u16>(scene.centreX + scene.fixedRadius), static_cast<u16>(scene.centreY + scene.fixedRadius));
+  c.Ellipse(static_cast<u16>(scene.centreX - scene.fixedRadius),
+            static_cast<u16>(scene.centreY - scene.fixedRadius),
+            static_cast<u16>(scene.centreX + scene.fixedRadius),
+            static_cast<u16>(scene.centreY + scene.fixedRadius));
   DrawTicks(c);
   if (scene.rollMode == 1)
     DrawRollingOutside();
@@ -85,5 +89,6 @@ void DrawCentreDot(std::uint16_t x, std::uint16_t y) {
   TCanvas& c = frameBitmap->Canvas();
   c.Pen = {clBlack, 1};
   c.Brush = {clBlack, bsSolid};
-  c.Ellipse(static_cast<u16>(x - 2), static_cast<u16>(y - 2), static_cast<u16>(x + 3), static_cast<u16>(y + 3));
+  c.Ellipse(static_cast<u16>(x - 2), static_cast<u16>(y - 2), static_cast<u16>(x + 3),
+            static_cast<u16>(y + 3));
 }

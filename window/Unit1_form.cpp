@@ -31,7 +31,8 @@ FormDescription MakeDescription() {
   f.clientHeight = 629;
   f.color = clBtnFace;
   f.font = {"MS Sans Serif", -11, false, clWindowText};
-  f.events = {{S::OnCreate, "FormCreate"}, {S::OnPaint, "FormPaint"}, {S::OnMouseMove, "FormMouseMove"}};
+  f.events = {
+      {S::OnCreate, "FormCreate"}, {S::OnPaint, "FormPaint"}, {S::OnMouseMove, "FormMouseMove"}};
 
   auto image = Control(K::Image, "Image1", 8, 8, 79, 19);
   image.transparent = true;

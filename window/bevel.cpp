@@ -2,7 +2,8 @@
 
 #include "window/Unit1.h"
 
-void DrawBevel(TControl* control, TColor topLeftColour, TColor bottomRightColour, std::uint8_t width) {
+void DrawBevel(TControl* control, TColor topLeftColour, TColor bottomRightColour,
+               std::uint8_t width) {
   using u16 = std::uint16_t;
   TCanvas& c = Form1->Canvas();
   const auto l = static_cast<u16>(control->Left);
@@ -25,4 +26,6 @@ void DrawBevel(TControl* control, TColor topLeftColour, TColor bottomRightColour
   }
 }
 
-void DrawLook(TControl* control, const BevelLook& look) { DrawBevel(control, look.topLeft, look.bottomRight, 2); }
+void DrawLook(TControl* control, const BevelLook& look) {
+  DrawBevel(control, look.topLeft, look.bottomRight, 2);
+}

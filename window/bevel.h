@@ -20,7 +20,8 @@ inline constexpr BevelLook sunken{clBlack, clWhite};
 // its edge, the innermost touching it. Lines leave their end points undrawn,
 // so each ring's top-right corner takes the top-left colour and its
 // bottom-left corner the bottom-right colour.
-void DrawBevel(TControl* control, TColor topLeftColour, TColor bottomRightColour, std::uint8_t width);
+void DrawBevel(TControl* control, TColor topLeftColour, TColor bottomRightColour,
+               std::uint8_t width);
 
 // A two-pixel frame of the given look.
 void DrawLook(TControl* control, const BevelLook& look);

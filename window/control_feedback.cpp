@@ -35,8 +35,8 @@ void TForm1::modeboxPaint(TObject*) {
     c.Ellipse(30, 30, 70, 70);  // the fixed circle, radius 20
     c.Ellipse(10, 40, 30, 60);  // rolling outside it, radius 10
   } else {
-    c.Ellipse(5, 5, 95, 95);    // the fixed circle, radius 45
-    c.Ellipse(5, 35, 35, 65);   // rolling inside it, radius 15
+    c.Ellipse(5, 5, 95, 95);   // the fixed circle, radius 45
+    c.Ellipse(5, 35, 35, 65);  // rolling inside it, radius 15
   }
 }
 

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/headless_app.h"
 
@@ -93,8 +93,8 @@ TEST_F(FrameRenderer, InsideOneToFourAtTheStart) {
     EXPECT_EQ(At(mx, 306), clBlue) << mx;
   }
   EXPECT_EQ(At(100, 305), clGray);  // the spoke continues to the right
-  EXPECT_EQ(At(5, 305), clBlack);  // where the circles touch, outlines on top
-  EXPECT_EQ(At(3, 305), clBlack);  // tick 0 starts two pixels outside the circle
+  EXPECT_EQ(At(5, 305), clBlack);   // where the circles touch, outlines on top
+  EXPECT_EQ(At(3, 305), clBlack);   // tick 0 starts two pixels outside the circle
   EXPECT_EQ(At(4, 290), clWhite);
   EXPECT_EQ(CountTicks(), 32);
 }
@@ -118,7 +118,8 @@ TEST_F(FrameRenderer, AnglePastAWholeTurnDrawsAsTheAngleLessATurn) {
   for (int mode : {0, 1}) {
     for (int item = 0; item < 4; ++item) {
       for (double past : {0.0018146928, 0.5, 1.7}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode << " item " << item << " angle " << past);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << mode << " item " << item << " angle " << past);
         Draw(mode, item, past);
         const std::vector<Pixel> small = Frame();
         Draw(mode, item, past + twoPi);
@@ -131,8 +132,9 @@ TEST_F(FrameRenderer, AnglePastAWholeTurnDrawsAsTheAngleLessATurn) {
 TEST_F(FrameRenderer, ShowsTheFrameInTheDrawingArea) {
   Draw(1, 1, 1.0);
   const TPaintBox* box = app.form->PaintBox1;
-  for (auto [x, y] : {std::pair{0, 0}, std::pair{305, 305}, std::pair{int{scene.rollX}, int{scene.rollY}},
-                      std::pair{610, 610}, std::pair{17, 400}}) {
+  for (auto [x, y] :
+       {std::pair{0, 0}, std::pair{305, 305}, std::pair{int{scene.rollX}, int{scene.rollY}},
+        std::pair{610, 610}, std::pair{17, 400}}) {
     EXPECT_EQ(app.Screen(box->Left + x, box->Top + y), At(x, y)) << x << "," << y;
   }
 }

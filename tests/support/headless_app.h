@@ -48,7 +48,9 @@ class HeadlessApp {
   // What the screen shows at a point of the client area.
   TColor Screen(int x, int y) const { return backend.PixelAt(x, y); }
   // The centre of a control, in client coordinates.
-  static TPoint CentreOf(const TControl* c) { return {c->Left + c->Width / 2, c->Top + c->Height / 2}; }
+  static TPoint CentreOf(const TControl* c) {
+    return {c->Left + c->Width / 2, c->Top + c->Height / 2};
+  }
 
   void Click(const TControl* c, TMouseButton b = mbLeft) {
     const TPoint p = CentreOf(c);

@@ -12,9 +12,10 @@ inline std::string LookOnScreen(const HeadlessApp& app, const TControl* c) {
   const int midY = c->Top + c->Height / 2;
   const TColor top[] = {app.Screen(midX, c->Top - 2), app.Screen(midX, c->Top - 1),
                         app.Screen(c->Left - 2, midY), app.Screen(c->Left - 1, midY)};
-  const TColor bottom[] = {app.Screen(midX, c->Top + c->Height), app.Screen(midX, c->Top + c->Height + 1),
-                           app.Screen(c->Left + c->Width, midY), app.Screen(c->Left + c->Width + 1, midY)};
-  auto all = [](const TColor (&side)[4], TColor colour) {
+  const TColor bottom[] = {
+      app.Screen(midX, c->Top + c->Height), app.Screen(midX, c->Top + c->Height + 1),
+      app.Screen(c->Left + c->Width, midY), app.Screen(c->Left + c->Width + 1, midY)};
+  auto all = [](const TColor(&side)[4], TColor colour) {
     for (TColor p : side)
       if (p != colour) return false;
     return true;

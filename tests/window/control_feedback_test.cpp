@@ -28,7 +28,8 @@ TEST(DrawBevel, DrawsBothRingsWithTheirOddCornersAndNothingElse) {
     int k = 0;
     for (int y = outer.top; y < outer.bottom; ++y) {
       for (int x = outer.left; x < outer.right; ++x, ++k) {
-        SCOPED_TRACE(testing::Message() << x << "," << y << " look " << look.topLeft << "/" << look.bottomRight);
+        SCOPED_TRACE(testing::Message()
+                     << x << "," << y << " look " << look.topLeft << "/" << look.bottomRight);
         const TColor got = app.Screen(x, y);
         TColor want = before[k];
         for (int i = 0; i < 2; ++i) {
@@ -79,7 +80,8 @@ TEST(ControlLooks, FollowThePointer) {
          a.backend.Expose();
        },
        "flat black", "flat grey"},
-      {"over the mode box", [](HeadlessApp& a) { MoveTo(a, a.form->modebox); }, "flat black", "raised"},
+      {"over the mode box", [](HeadlessApp& a) { MoveTo(a, a.form->modebox); }, "flat black",
+       "raised"},
       {"mode box pressed",
        [](HeadlessApp& a) {
          MoveTo(a, a.form->modebox);

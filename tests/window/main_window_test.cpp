@@ -29,7 +29,8 @@ TEST(MainWindow, IsBuiltFromItsDescription) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->BoundsRect(), TRect::FromSize(p.left, p.top, p.width, p.height));
   }
-  EXPECT_EQ(app.form->ratiogroup->Items, (std::vector<std::string>{"1 : 1", "1 : 2", "1 : 3", "1 : 4"}));
+  EXPECT_EQ(app.form->ratiogroup->Items,
+            (std::vector<std::string>{"1 : 1", "1 : 2", "1 : 3", "1 : 4"}));
   EXPECT_EQ(app.form->GObutton->Caption(), "GO");
   EXPECT_EQ(app.form->resetBtn->Caption(), "reset");
   EXPECT_EQ(app.form->GObutton->Font, (TFontSpec{"Arial", -19, true, clBlue}));
@@ -46,7 +47,8 @@ TEST(MainWindow, FirstRepaintShowsTheFrameAndTheLooks) {
   const TPaintBox* box = app.form->PaintBox1;
   for (int y = 0; y < box->Height; y += 7)
     for (int x = 0; x < box->Width; x += 3)
-      ASSERT_EQ(app.Screen(box->Left + x, box->Top + y), frameBitmap->Canvas().Pixels(x, y)) << x << "," << y;
+      ASSERT_EQ(app.Screen(box->Left + x, box->Top + y), frameBitmap->Canvas().Pixels(x, y))
+          << x << "," << y;
   EXPECT_EQ(app.Screen(0, 0), clBtnFace);
   EXPECT_EQ(LookOnScreen(app, app.form->GObutton), "flat black");
   EXPECT_EQ(LookOnScreen(app, app.form->modebox), "flat grey");

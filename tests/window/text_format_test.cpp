@@ -1,9 +1,9 @@
+#include "window/toolkit/text_format.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
-
-#include "window/toolkit/text_format.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct FormatCase {
 TEST(FormatFloat, ShowsAtMostOneDecimalAndNoTrailingZero) {
   DecimalSeparator = '.';
   const FormatCase cases[] = {
-      {12.34, "12.3"}, {0.04, "0"},    {12.0, "12"},    {0.0, "0"},       {0.05, "0.1"},
-      {0.15, "0.2"},   {12.35, "12.4"}, {99.96, "100"},  {123.45, "123.5"}, {1234 * 0.01, "12.3"},
-      {4 * 0.01, "0"},  {-2.25, "-2.3"}, {-0.04, "0"},   {1e6, "1000000"}, {9.95, "10"},
+      {12.34, "12.3"}, {0.04, "0"},     {12.0, "12"},   {0.0, "0"},        {0.05, "0.1"},
+      {0.15, "0.2"},   {12.35, "12.4"}, {99.96, "100"}, {123.45, "123.5"}, {1234 * 0.01, "12.3"},
+      {4 * 0.01, "0"}, {-2.25, "-2.3"}, {-0.04, "0"},   {1e6, "1000000"},  {9.95, "10"},
       {0.94, "0.9"},   {100.0, "100"},  {0.96, "1"},
   };
   for (const FormatCase& c : cases) EXPECT_EQ(FormatFloat("0.#", c.value), c.shown) << c.value;

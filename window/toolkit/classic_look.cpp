@@ -6,11 +6,11 @@ void DrawFrameRing(TCanvas& canvas, const TRect& r, TColor topLeft, TColor botto
   if (r.Width() < 1 || r.Height() < 1) return;
   const TBrush saved = canvas.Brush;
   canvas.Brush = {topLeft, bsSolid};
-  canvas.FillRect({r.left, r.top, r.right - 1, r.top + 1});      // top
-  canvas.FillRect({r.left, r.top, r.left + 1, r.bottom - 1});    // left
+  canvas.FillRect({r.left, r.top, r.right - 1, r.top + 1});    // top
+  canvas.FillRect({r.left, r.top, r.left + 1, r.bottom - 1});  // left
   canvas.Brush = {bottomRight, bsSolid};
-  canvas.FillRect({r.left, r.bottom - 1, r.right, r.bottom});    // bottom
-  canvas.FillRect({r.right - 1, r.top, r.right, r.bottom});      // right
+  canvas.FillRect({r.left, r.bottom - 1, r.right, r.bottom});  // bottom
+  canvas.FillRect({r.right - 1, r.top, r.right, r.bottom});    // right
   canvas.Brush = saved;
 }
 

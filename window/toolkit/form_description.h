@@ -14,7 +14,16 @@
 
 enum class ControlKind { PaintBox, Label, StaticText, RadioGroup, BitBtn, Image };
 
-enum class EventSlot { OnCreate, OnPaint, OnMouseMove, OnMouseDown, OnMouseUp, OnMouseEnter, OnMouseLeave, OnClick };
+enum class EventSlot {
+  OnCreate,
+  OnPaint,
+  OnMouseMove,
+  OnMouseDown,
+  OnMouseUp,
+  OnMouseEnter,
+  OnMouseLeave,
+  OnClick
+};
 
 struct EventBinding {
   EventSlot slot;
@@ -108,7 +117,9 @@ class PublishedBindings : public FormBindings {
     if (it == members_.mouse.end()) return {};
     auto m = it->second;
     F* f = &form_;
-    return [f, m](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { (f->*m)(s, b, sh, x, y); };
+    return [f, m](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      (f->*m)(s, b, sh, x, y);
+    };
   }
   TMouseMoveEvent MouseMoveHandler(const std::string& name) override {
     auto it = members_.mouseMove.find(name);

@@ -32,9 +32,7 @@ constexpr TColor clWindow = RGBColor(255, 255, 255);
 
 using Pixel = std::uint32_t;  // 0x00RRGGBB
 
-constexpr Pixel ToPixel(TColor c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+constexpr Pixel ToPixel(TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr TColor FromPixel(Pixel p) {
   return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
 }
@@ -48,7 +46,7 @@ struct TPoint {
 struct TRect {
   int left = 0;
   int top = 0;
-  int right = 0;  // exclusive
+  int right = 0;   // exclusive
   int bottom = 0;  // exclusive
 
   static constexpr TRect FromSize(int left, int top, int width, int height) {

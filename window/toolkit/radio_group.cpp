@@ -33,12 +33,23 @@ void DrawGlyph(TCanvas& canvas, int left, int top, bool checked) {
   for (int y = 0; y < kGlyphSize; ++y) {
     for (int x = 0; x < kGlyphSize; ++x) {
       switch (kRadioGlyph[y][x]) {
-        case 'g': put(left + x, top + y, clBtnShadow); break;
-        case 'k': put(left + x, top + y, cl3DDkShadow); break;
-        case 'w': put(left + x, top + y, clWindow); break;
-        case 'f': put(left + x, top + y, cl3DLight); break;
-        case 'h': put(left + x, top + y, clBtnHighlight); break;
-        default: break;
+        case 'g':
+          put(left + x, top + y, clBtnShadow);
+          break;
+        case 'k':
+          put(left + x, top + y, cl3DDkShadow);
+          break;
+        case 'w':
+          put(left + x, top + y, clWindow);
+          break;
+        case 'f':
+          put(left + x, top + y, cl3DLight);
+          break;
+        case 'h':
+          put(left + x, top + y, clBtnHighlight);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -127,7 +138,8 @@ void TRadioGroup::Paint(TCanvas& canvas) {
     const int textY = row.top + (row.Height() - th) / 2;
     canvas.TextOut(textX, textY, Items[i]);
     if (Focused() && i == (itemIndex_ < 0 ? 0 : itemIndex_)) {
-      DrawFocusRect(canvas, {textX - 2, textY - 1, textX + canvas.TextWidth(Items[i]) + 2, textY + th + 1});
+      DrawFocusRect(canvas,
+                    {textX - 2, textY - 1, textX + canvas.TextWidth(Items[i]) + 2, textY + th + 1});
     }
   }
 }

@@ -11,24 +11,39 @@ bool IsXrgb(const SDL_Surface* s) {
 
 KeyCode MapKey(SDL_Keycode k) {
   switch (k) {
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    default: return KeyCode::Other;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    default:
+      return KeyCode::Other;
   }
 }
 
 bool MapButton(Uint8 b, TMouseButton& out) {
   switch (b) {
-    case SDL_BUTTON_LEFT: out = mbLeft; return true;
-    case SDL_BUTTON_RIGHT: out = mbRight; return true;
-    case SDL_BUTTON_MIDDLE: out = mbMiddle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+      out = mbLeft;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      out = mbRight;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      out = mbMiddle;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -46,6 +61,7 @@ bool SdlBackend::Open() {
     return false;
   }
   open_ = true;
+  pumpInterval_ = SDL_GetPerformanceFrequency() / 10000;  // 100 us
   return true;
 }
 
@@ -93,7 +109,8 @@ void SdlBackend::Present(const TRect& r0) {
   if (r.IsEmpty()) return;
   if (!IsXrgb(s) && shadowWidth_ == s->w && shadowHeight_ == s->h) {
     const Pixel* from = shadow_.data() + static_cast<std::size_t>(r.top) * shadowWidth_ + r.left;
-    auto* to = static_cast<Uint8*>(s->pixels) + r.top * s->pitch + r.left * s->format->BytesPerPixel;
+    auto* to =
+        static_cast<Uint8*>(s->pixels) + r.top * s->pitch + r.left * s->format->BytesPerPixel;
     SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, from, shadowWidth_ * 4,
                       s->format->format, to, s->pitch);
   }
@@ -103,8 +120,20 @@ void SdlBackend::Present(const TRect& r0) {
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
   using K = BackendEvent::Kind;
+  // Asking the X server for new input costs a system call, several
+  // microseconds on a virtual machine, and the frame loop's wait polls
+  // without pause: pumping on every poll made each turn of the wait about
+  // 6 us and every frame that much late on average. Pumping at most every
+  // 100 us keeps input far quicker than anyone can tell and a poll that
+  // finds nothing new cheap. Events already queued (by WaitEvent, by a
+  // present's round trip, or pushed) are taken at once.
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (now - lastPump_ >= pumpInterval_) {
+    SDL_PumpEvents();
+    lastPump_ = now;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     out = BackendEvent{};
     switch (e.type) {
       case SDL_MOUSEMOTION:

@@ -27,6 +27,10 @@ class SdlBackend : public Backend {
  private:
   SDL_Window* window_ = nullptr;
   bool open_ = false;
+  // When input was last fetched from the window system, and how often at
+  // most, in performance-counter ticks.
+  unsigned long long lastPump_ = 0;
+  unsigned long long pumpInterval_ = 0;
   std::string error_;
   // Used only when the window surface is not 32-bit XRGB.
   std::vector<Pixel> shadow_;

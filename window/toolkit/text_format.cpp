@@ -1,11 +1,12 @@
 #include "window/toolkit/text_format.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <langinfo.h>
-#include <locale.h>
 
 char DecimalSeparator = '.';
 
@@ -26,8 +27,8 @@ namespace {
 // part and a fractional part, without exponent.
 void DecimalDigits(double value, std::string& intPart, std::string& fracPart) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                 std::chars_format::scientific, 14);
+  auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
   (void)ec;
   const std::string s(buf, end);  // d.dddddddddddddde±xx
   const std::size_t e = s.find('e');

@@ -1,6 +1,7 @@
 #include "window/toolkit/text_layout.h"
 
-int AlignedTextX(const TCanvas& canvas, std::string_view text, TAlignment alignment, const TRect& box) {
+int AlignedTextX(const TCanvas& canvas, std::string_view text, TAlignment alignment,
+                 const TRect& box) {
   const int width = canvas.TextWidth(text);
   switch (alignment) {
     case taCenter:

@@ -6,4 +6,5 @@
 #include "window/toolkit/control.h"
 
 // The x at which text starts when aligned inside box, with the canvas's font.
-int AlignedTextX(const TCanvas& canvas, std::string_view text, TAlignment alignment, const TRect& box);
+int AlignedTextX(const TCanvas& canvas, std::string_view text, TAlignment alignment,
+                 const TRect& box);
