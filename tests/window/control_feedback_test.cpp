@@ -115,6 +115,21 @@ TEST(ControlLooks, FollowThePointer) {
          MoveToBackground(a);
        },
        "flat black", "flat grey"},
+      {"GO pressed, moved off and released elsewhere",
+       [](HeadlessApp& a) {
+         MoveTo(a, a.form->GObutton);
+         a.backend.Press(At(a.form->GObutton).x, At(a.form->GObutton).y);
+         MoveToBackground(a);  // handled in the animation's first wait
+         a.backend.Release(115, 160);
+       },
+       "flat grey", "flat grey"},
+      {"GO pressed and released on it",
+       [](HeadlessApp& a) {
+         MoveTo(a, a.form->GObutton);
+         a.backend.Press(At(a.form->GObutton).x, At(a.form->GObutton).y);
+         a.backend.Release(At(a.form->GObutton).x, At(a.form->GObutton).y);
+       },
+       "raised", "flat grey"},
       {"mode box raised, then a repaint",
        [](HeadlessApp& a) {
          MoveTo(a, a.form->modebox);

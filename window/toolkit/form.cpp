@@ -166,7 +166,7 @@ void TForm::Dispatch(const BackendEvent& e) {
   switch (e.kind) {
     case K::MouseMove: {
       const bool inside = TRect{0, 0, clientWidth_, clientHeight_}.Contains(e.x, e.y);
-      UpdateHover(e.x, e.y, inside);
+      if (!capture_) UpdateHover(e.x, e.y, inside);
       const TShiftState shift = Shift(e.shift);
       if (capture_) {
         capture_->MouseMove(shift, e.x - capture_->Left, e.y - capture_->Top);

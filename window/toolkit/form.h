@@ -4,7 +4,9 @@
 //
 // Routing rules:
 // - The control under the pointer is the hovered one; crossing from one to
-//   another sends Leave to the old and then Enter to the new.
+//   another sends Leave to the old and then Enter to the new. While a control
+//   has the pointer captured the hovered one stays as it is, and the release
+//   settles it.
 // - The control pressed with the left button captures the pointer until that
 //   button is up: it gets every pointer event meanwhile, its release included,
 //   even outside itself or outside the window. Other buttons go to the
