@@ -1,0 +1,188 @@
+// orvandel_snapshot: renders the Orvandel window in-process on the headless
+// backend and writes its client area as a binary PPM (P6). A test tool: the
+// end-to-end tests compare the real window on an X server with these
+// renderings, and docs/window.png is made from one:
+//   orvandel_snapshot window.ppm && convert window.ppm -strip docs/window.png
+//
+//   orvandel_snapshot OUT.ppm [ACTION...]
+//       The window as shown at start, after the actions in order:
+//         move:T  down:T  up:T  click:T   pointer input at target T
+//         hold:T:K     press at T and release during the wait of frame K,
+//                      so the drawing area shows the frame at angle K * 0.005
+//         resize:W,H   the window's client area becomes W x H
+//       A target is a control's name (its centre), "ratiogroup/N" (the
+//       centre of item N) or "X,Y" in client coordinates. Time runs on a
+//       clock of our own while the animation runs, a frame per round of
+//       messages, so a whole orbit takes a moment; the proctime readout then
+//       shows what that clock gives, not a real drawing time.
+//   orvandel_snapshot --label-table NAME OUT.ppm TEXT...
+//       The label or static text NAME drawn with each caption in turn, the
+//       pictures stacked from top to bottom.
+//   orvandel_snapshot --where T
+//       Prints target T as "X Y" in client coordinates.
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/headless_app.h"
+
+namespace {
+
+constexpr double kOrbitStep = 0.005;
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "orvandel_snapshot: %s\n", message.c_str());
+  std::exit(2);
+}
+
+bool WritePpm(const std::string& path, PixelView view) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", view.width, view.height);
+  std::vector<unsigned char> row(static_cast<std::size_t>(view.width) * 3);
+  for (int y = 0; y < view.height; ++y) {
+    const Pixel* p = view.Row(y);
+    for (int x = 0; x < view.width; ++x) {
+      row[3 * x] = static_cast<unsigned char>(p[x] >> 16);
+      row[3 * x + 1] = static_cast<unsigned char>(p[x] >> 8);
+      row[3 * x + 2] = static_cast<unsigned char>(p[x]);
+    }
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  return std::fclose(f) == 0;
+}
+
+std::optional<TPoint> ParsePair(const std::string& s) {
+  int a = 0, b = 0;
+  char end = 0;
+  if (std::sscanf(s.c_str(), "%d,%d%c", &a, &b, &end) != 2) return std::nullopt;
+  return TPoint{a, b};
+}
+
+TPoint Target(const HeadlessApp& app, const std::string& t) {
+  if (auto p = ParsePair(t)) return *p;
+  const auto slash = t.find('/');
+  const TControl* c = app.form->FindControl(t.substr(0, slash));
+  if (!c) Fail("no control named \"" + t.substr(0, slash) + "\"");
+  if (slash == std::string::npos) return HeadlessApp::CentreOf(c);
+  const auto* group = dynamic_cast<const TRadioGroup*>(c);
+  const TRect r = group ? group->ItemRect(std::atoi(t.c_str() + slash + 1)) : TRect{};
+  if (r.IsEmpty()) Fail("no item \"" + t + "\"");
+  return {c->Left + (r.left + r.right) / 2, c->Top + (r.top + r.bottom) / 2};
+}
+
+// Every read moves on by half a frame and a microsecond: a frame's drawing
+// reads twice, so each wait ends after a single round of messages.
+std::uint64_t fakeCycles = 0;
+std::uint64_t ReadFakeCounter() {
+  fakeCycles += std::uint64_t{cyclesPerMicrosecond} * 5001;
+  return fakeCycles;
+}
+
+void Hold(HeadlessApp& app, TPoint p, int frame) {
+  bool released = false;
+  // During the wait of frame k the orbit angle stands at k steps from 0.
+  app.backend.OnPoll = [&] {
+    if (!released && running && scene.orbitAngle >= (frame - 0.5) * kOrbitStep) {
+      released = true;
+      app.backend.Release(p.x, p.y);
+    }
+  };
+  app.backend.Press(p.x, p.y);
+  app.Process();
+  app.backend.OnPoll = nullptr;
+  if (!released) Fail("the animation ended before frame " + std::to_string(frame));
+}
+
+void Act(HeadlessApp& app, const std::string& action) {
+  const auto colon = action.find(':');
+  if (colon == std::string::npos) Fail("not an action: \"" + action + "\"");
+  const std::string verb = action.substr(0, colon);
+  std::string arg = action.substr(colon + 1);
+  if (verb == "resize") {
+    const auto size = ParsePair(arg);
+    if (!size || size->x <= 0 || size->y <= 0) Fail("bad size in \"" + action + "\"");
+    app.backend.Resize(size->x, size->y);
+    app.Process();
+    return;
+  }
+  int frame = -1;
+  if (verb == "hold") {
+    const auto last = arg.rfind(':');
+    if (last == std::string::npos) Fail("hold needs a frame: \"" + action + "\"");
+    frame = std::atoi(arg.c_str() + last + 1);
+    arg.resize(last);
+  }
+  const TPoint p = Target(app, arg);
+  if (verb == "move") {
+    app.backend.PointerMove(p.x, p.y);
+  } else if (verb == "down") {
+    app.backend.Press(p.x, p.y);
+  } else if (verb == "up") {
+    app.backend.Release(p.x, p.y);
+  } else if (verb == "click") {
+    app.backend.Press(p.x, p.y);
+    app.backend.Release(p.x, p.y);
+  } else if (verb == "hold") {
+    Hold(app, p, frame);
+  } else {
+    Fail("unknown action \"" + verb + "\"");
+  }
+  app.Process();
+}
+
+int LabelTable(const std::string& name, const std::string& out, const std::vector<std::string>& texts) {
+  HeadlessApp app;
+  TControl* c = app.form->FindControl(name);
+  auto* label = dynamic_cast<TLabel*>(c);
+  auto* staticText = dynamic_cast<TStaticText*>(c);
+  if (!label && !staticText) Fail("\"" + name + "\" is not a label");
+  const int rows = c->Height;
+  std::vector<Pixel> table(static_cast<std::size_t>(c->Width) * rows * texts.size());
+  Pixel* to = table.data();
+  for (const std::string& text : texts) {
+    if (label) label->SetCaption(text);
+    if (staticText) staticText->SetCaption(text);
+    app.Process();
+    const PixelView screen = app.backend.ScreenPixels();
+    for (int y = 0; y < rows; ++y, to += c->Width) {
+      const Pixel* from = screen.Row(c->Top + y) + c->Left;
+      std::copy(from, from + c->Width, to);
+    }
+  }
+  const int height = rows * static_cast<int>(texts.size());
+  if (!WritePpm(out, {table.data(), c->Width, height, c->Width})) Fail("cannot write " + out);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fprintf(stderr,
+                 "usage: orvandel_snapshot OUT.ppm [ACTION...]\n"
+                 "       orvandel_snapshot --label-table NAME OUT.ppm TEXT...\n"
+                 "       orvandel_snapshot --where TARGET\n");
+    return 2;
+  }
+  if (args[0] == "--label-table") {
+    if (args.size() < 4) Fail("--label-table needs a name, an output and at least one text");
+    return LabelTable(args[1], args[2], {args.begin() + 3, args.end()});
+  }
+  if (args[0] == "--where") {
+    if (args.size() != 2) Fail("--where needs one target");
+    HeadlessApp app;
+    const TPoint p = Target(app, args[1]);
+    std::printf("%d %d\n", p.x, p.y);
+    return 0;
+  }
+  HeadlessApp app;
+  readFrameCounter = ReadFakeCounter;
+  for (std::size_t i = 1; i < args.size(); ++i) Act(app, args[i]);
+  if (!WritePpm(args[0], app.backend.ScreenPixels())) Fail("cannot write " + args[0]);
+  return 0;
+}
