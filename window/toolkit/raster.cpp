@@ -45,70 +45,67 @@ std::int64_t ISqrt(std::int64_t v) {
   return r;
 }
 
-// The rows of the ellipse inscribed in a box: for each row, the pixels that
-// lie inside it, as the inclusive span [x0, x1].
+// The rows of the upper half of the ellipse inscribed in a box, from top to
+// bottom: for each row, the pixels that lie inside the ellipse, as the
+// inclusive span [x0, x1].
 //
 // In doubled coordinates a pixel (px, py) has its centre at X = 2px+1-(l+r),
 // Y = 2py+1-(t+b) from the ellipse's centre, and lies inside when
 // X^2 H^2 + Y^2 W^2 <= W^2 H^2. A row's pixels are those with |X| <= m, where
-// m is the largest integer with m^2 H^2 <= W^2 (H^2 - Y^2). Neighbouring rows
-// change m by nearly the same amount, so a row asked for just after the one
-// above it starts from that row's m plus the last change and steps it by one
-// until it fits; only the first row asked for, and the steep rows near the
-// top and bottom, take the root.
-class EllipseRows {
+// m is the largest integer with (m+1)^2 H^2 > W^2 (H^2 - Y^2) =: L. Down the
+// upper half |Y| shrinks, so L grows and m never falls: each row steps the
+// previous row's m up while (m+1)^2 H^2 <= L, with L and the square kept up
+// to date by additions. The first row asked for takes a root.
+class UpperHalfRows {
  public:
-  explicit EllipseRows(const TRect& box)
+  explicit UpperHalfRows(const TRect& box)
       : box_(box),
-        w_(box.Width()),
         w2_(std::int64_t{box.Width()} * box.Width()),
-        h2_(std::int64_t{box.Height()} * box.Height()) {}
+        h2_(std::int64_t{box.Height()} * box.Height()),
+        s_(box.left + box.right - 1) {}
 
-  // False when row py holds no pixel of the ellipse.
+  // False when row py holds no pixel of the ellipse. Rows are asked for in
+  // increasing order and lie in the upper half: py <= (top + bottom - 1) / 2.
   bool Span(int py, int& x0, int& x1) {
     if (box_.IsEmpty() || py < box_.top || py >= box_.bottom) return false;
-    const std::int64_t y = 2 * static_cast<std::int64_t>(py) + 1 - (box_.top + box_.bottom);
-    const std::int64_t limit = w2_ * (h2_ - y * y);
-    const bool next = hasLast_ && py == lastRow_ + 1;
-    // m never exceeds W, so neither does the guess.
-    std::int64_t m = next ? Step(std::clamp<std::int64_t>(m_ + delta_, 0, w_), limit) : -1;
-    if (m < 0) m = ISqrt(limit / h2_);
-    delta_ = next ? m - m_ : 0;
-    hasLast_ = true;
-    lastRow_ = py;
-    m_ = m;
-    const int s = box_.left + box_.right - 1;
+    if (started_ && py == row_ + 1) {
+      limit_ += dLimit_;
+      dLimit_ -= 8 * w2_;
+      while (next_ <= limit_) {
+        ++m_;
+        next_ += dNext_;
+        dNext_ += 2 * h2_;
+      }
+    } else {
+      const std::int64_t y = 2 * static_cast<std::int64_t>(py) + 1 - (box_.top + box_.bottom);
+      limit_ = w2_ * (h2_ - y * y);
+      m_ = ISqrt(limit_ / h2_);
+      next_ = (m_ + 1) * (m_ + 1) * h2_;
+      dNext_ = (2 * m_ + 3) * h2_;
+      // L for row py+1 is L - W^2 (4Y + 4).
+      dLimit_ = -w2_ * (4 * y + 4);
+      started_ = true;
+    }
+    row_ = py;
     // X = 2px - s, so px = (X + s) / 2 for X of the same parity as s.
-    const int lo = -static_cast<int>(m) + s;
-    const int hi = static_cast<int>(m) + s;
-    x0 = FloorDiv2(lo + 1);  // ceil(lo / 2)
-    x1 = FloorDiv2(hi);
+    const int m = static_cast<int>(m_);
+    x0 = (s_ - m + 1) >> 1;  // ceil((s - m) / 2)
+    x1 = (s_ + m) >> 1;
     return x0 <= x1;
   }
 
  private:
-  // The m for limit, found from a neighbour's m in a few unit steps, or -1
-  // when it lies further away than that.
-  std::int64_t Step(std::int64_t m, std::int64_t limit) const {
-    for (int i = 0; i < 4; ++i) {
-      if (m * m * h2_ > limit)
-        --m;
-      else if ((m + 1) * (m + 1) * h2_ <= limit)
-        ++m;
-      else
-        return m;
-    }
-    return -1;
-  }
-
   TRect box_;
-  std::int64_t w_;
   std::int64_t w2_;
   std::int64_t h2_;
-  bool hasLast_ = false;
-  int lastRow_ = 0;
+  int s_;
+  bool started_ = false;
+  int row_ = 0;
   std::int64_t m_ = 0;
-  std::int64_t delta_ = 0;  // m_ less the m of the row before it
+  std::int64_t limit_ = 0;   // L of row row_
+  std::int64_t dLimit_ = 0;  // what L gains on the next row
+  std::int64_t next_ = 0;    // (m + 1)^2 H^2
+  std::int64_t dNext_ = 0;   // what next_ gains when m grows by one
 };
 
 TRect Shrink(const TRect& box, int d) {
@@ -217,20 +214,30 @@ void RasterEllipse(PixelView view, const TRect& clip0, const TRect& box,
   const int selfBottom = std::min(mid, clip.bottom - 1);
   const int mirrorTop = std::max(outer.top, last - (clip.bottom - 1));
   const int mirrorBottom = std::min(mid, last - clip.top);
+  // Spans need clipping only when the ellipse reaches out of the clip.
+  const bool unclipped = outer.left >= clip.left && outer.right <= clip.right &&
+                         outer.top >= clip.top && outer.bottom <= clip.bottom;
+  const auto fill = [&](int y, int x0, int x1, Pixel c) {
+    if (unclipped) {
+      if (x0 <= x1) FillPixels(view.Row(y) + x0, static_cast<std::size_t>(x1 - x0 + 1), c);
+    } else {
+      FillSpanClipped(view, clip, y, x0, x1, c);
+    }
+  };
   const auto paintRow = [&](int y, int ox0, int ox1, bool hasInner, int ix0, int ix1) {
     if (!hasInner) {
-      if (w > 0) FillSpanClipped(view, clip, y, ox0, ox1, paint.pen);
+      if (w > 0) fill(y, ox0, ox1, paint.pen);
       return;
     }
     if (w > 0) {
-      FillSpanClipped(view, clip, y, ox0, ix0 - 1, paint.pen);
-      FillSpanClipped(view, clip, y, ix1 + 1, ox1, paint.pen);
+      fill(y, ox0, ix0 - 1, paint.pen);
+      fill(y, ix1 + 1, ox1, paint.pen);
     }
-    if (paint.fill) FillSpanClipped(view, clip, y, ix0, ix1, paint.brush);
+    if (paint.fill) fill(y, ix0, ix1, paint.brush);
   };
   const auto drawRows = [&](int from, int to) {
-    EllipseRows outerRows(outer);
-    EllipseRows innerRows(inner);
+    UpperHalfRows outerRows(outer);
+    UpperHalfRows innerRows(inner);
     for (int y = from; y <= to; ++y) {
       int ox0, ox1;
       if (!outerRows.Span(y, ox0, ox1)) continue;
