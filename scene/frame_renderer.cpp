@@ -28,17 +28,19 @@ void DrawTicks(TCanvas& c) {
   }
 }
 
+// A circle outline, black and two pixels wide, round (x, y).
+void DrawCircle(TCanvas& c, u16 x, u16 y, u16 r) {
+  c.Pen = {clBlack, 2};
+  c.Brush.Style = bsClear;
+  c.Ellipse(static_cast<u16>(x - r), static_cast<u16>(y - r), static_cast<u16>(x + r),
+            static_cast<u16>(y + r));
+}
+
 void DrawRolling(int distance, std::int8_t dir) {
   scene.rollX = static_cast<u16>(Round(scene.centreX - std::cos(scene.orbitAngle) * distance));
   scene.rollY = static_cast<u16>(Round(scene.centreY - std::sin(scene.orbitAngle) * distance));
   DrawSpokes(scene.rollX, scene.rollY, dir);
-  TCanvas& c = frameBitmap->Canvas();
-  c.Pen = {clBlack, 2};
-  c.Brush.Style = bsClear;
-  c.Ellipse(static_cast<u16>(scene.rollX - scene.rollRadius),
-            static_cast<u16>(scene.rollY - scene.rollRadius),
-            static_cast<u16>(scene.rollX + scene.rollRadius),
-            static_cast<u16>(scene.rollY + scene.rollRadius));
+  DrawCircle(frameBitmap->Canvas(), scene.rollX, scene.rollY, scene.rollRadius);
   DrawCentreDot(scene.rollX, scene.rollY);
 }
 
@@ -48,13 +50,8 @@ void RenderFrame() {
   TCanvas& c = frameBitmap->Canvas();
   c.Brush = {clWhite, bsSolid};
   c.FillRect({0, 0, frameBitmap->Width(), frameBitmap->Height()});
-  c.Pen = {clBlack, 2};
-  c.Brush.Style = bsClear;
-  c.Ellipse(static_cast<u16>(scene.centreX - scene.fixedRadius),
-            static_cast<u16>(scene.centreY - scene.fixedRadius),
-            static_cast<u16>(scene.centreX + scene.fixedRadius),
-            static_cast<u16>(scene.centreY + scene.fixedRadius));
-  DrawTicks(c);
+  DrawCircle(c, scene.centreX, scene.centreY, scene.fixedRadius);
+  DrawTicks(c);  // with the same pen
   if (scene.rollMode == 1)
     DrawRollingOutside();
   else

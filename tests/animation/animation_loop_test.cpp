@@ -162,15 +162,8 @@ TEST_F(AnimationLoop, CommandsDuringTheAnimationTakeEffectWithoutStoppingIt) {
         if (FramesDone() == 50) QueueClick(app.form->modebox), next = kRatio;
         break;
       case kRatio:
-        if (FramesDone() == 30) {
-          // the "1 : 4" item; the reset click took the focus from the group
-          const TRadioGroup* g = app.form->ratiogroup;
-          const TRect row = g->ItemRect(3).Offset(g->Left, g->Top);
-          app.backend.PointerMove(row.left + 3, row.top + 5);
-          app.backend.Press(row.left + 3, row.top + 5);
-          app.backend.Release(row.left + 3, row.top + 5);
-          next = kRelease;
-        }
+        // the "1 : 4" item; the reset click took the focus from the group
+        if (FramesDone() == 30) app.QueueRatioClick(3), next = kRelease;
         break;
       case kRelease:
         if (FramesDone() == 20) ReleaseGo(mbRight), next = kDone;

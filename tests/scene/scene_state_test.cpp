@@ -44,10 +44,7 @@ TEST(SceneSelection, RatioItemAndModeChooseTheTableEntry) {
   for (int mode = 0; mode < 2; ++mode) {
     for (int item : {0, 3, 1, 2}) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " item " << item);
-      const TRect row = group->ItemRect(item).Offset(group->Left, group->Top);
-      app.backend.PointerMove(row.left + 4, row.top + row.Height() / 2);
-      app.backend.Press(row.left + 4, row.top + row.Height() / 2);
-      app.backend.Release(row.left + 4, row.top + row.Height() / 2);
+      app.QueueRatioClick(item);
       app.Process();
       const SceneParams& want = scene.rollMode == 1 ? outsideTable[item] : insideTable[item];
       EXPECT_EQ(group->ItemIndex(), item);

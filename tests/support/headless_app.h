@@ -60,6 +60,16 @@ class HeadlessApp {
     Process();
   }
 
+  // Queues a left click on item i of the ratio group.
+  void QueueRatioClick(int i) {
+    const TRadioGroup* g = form->ratiogroup;
+    const TRect row = g->ItemRect(i).Offset(g->Left, g->Top);
+    const int x = row.left + 3, y = row.top + row.Height() / 2;
+    backend.PointerMove(x, y);
+    backend.Press(x, y);
+    backend.Release(x, y);
+  }
+
   HeadlessBackend backend;
   TForm1* form = nullptr;
 

@@ -204,10 +204,7 @@ TEST(SceneCommands, RatioAndResetStartTheSceneAgain) {
   scene.orbitAngle = 2.0;
   scene.rotationCount = 5;
   app.form->rotationlabel->SetCaption("5");
-  const TRect row = group->ItemRect(0).Offset(group->Left, group->Top);
-  app.backend.PointerMove(row.left + 3, row.top + 5);
-  app.backend.Press(row.left + 3, row.top + 5);
-  app.backend.Release(row.left + 3, row.top + 5);
+  app.QueueRatioClick(0);
   app.Process();
   EXPECT_EQ(group->ItemIndex(), 0);
   EXPECT_EQ(scene.fixedRadius, 100);

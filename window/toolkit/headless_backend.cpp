@@ -43,35 +43,36 @@ bool HeadlessBackend::PollEvent(BackendEvent& e) {
   return true;
 }
 
-void HeadlessBackend::PointerMove(int x, int y) {
+namespace {
+
+BackendEvent Event(BackendEvent::Kind kind, int x = 0, int y = 0) {
   BackendEvent e;
-  e.kind = BackendEvent::Kind::MouseMove;
+  e.kind = kind;
   e.x = x;
   e.y = y;
-  Push(e);
+  return e;
+}
+
+}  // namespace
+
+void HeadlessBackend::PointerMove(int x, int y) {
+  Push(Event(BackendEvent::Kind::MouseMove, x, y));
 }
 
 void HeadlessBackend::Press(int x, int y, TMouseButton b) {
-  BackendEvent e;
-  e.kind = BackendEvent::Kind::MouseDown;
-  e.x = x;
-  e.y = y;
+  BackendEvent e = Event(BackendEvent::Kind::MouseDown, x, y);
   e.button = b;
   Push(e);
 }
 
 void HeadlessBackend::Release(int x, int y, TMouseButton b) {
-  BackendEvent e;
-  e.kind = BackendEvent::Kind::MouseUp;
-  e.x = x;
-  e.y = y;
+  BackendEvent e = Event(BackendEvent::Kind::MouseUp, x, y);
   e.button = b;
   Push(e);
 }
 
 void HeadlessBackend::Key(KeyCode key, bool shift) {
-  BackendEvent e;
-  e.kind = BackendEvent::Kind::KeyDown;
+  BackendEvent e = Event(BackendEvent::Kind::KeyDown);
   e.key = key;
   e.shift = shift;
   Push(e);
@@ -85,24 +86,15 @@ void HeadlessBackend::Resize(int clientWidth, int clientHeight) {
   height_ = clientHeight;
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
   screen_ = pixels_;
-  BackendEvent e;
-  e.kind = BackendEvent::Kind::Resized;
+  BackendEvent e = Event(BackendEvent::Kind::Resized);
   e.width = clientWidth;
   e.height = clientHeight;
   Push(e);
 }
 
-void HeadlessBackend::Expose() {
-  BackendEvent e;
-  e.kind = BackendEvent::Kind::Exposed;
-  Push(e);
-}
+void HeadlessBackend::Expose() { Push(Event(BackendEvent::Kind::Exposed)); }
 
-void HeadlessBackend::RequestClose() {
-  BackendEvent e;
-  e.kind = BackendEvent::Kind::CloseRequested;
-  Push(e);
-}
+void HeadlessBackend::RequestClose() { Push(Event(BackendEvent::Kind::CloseRequested)); }
 
 TColor HeadlessBackend::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFF;
