@@ -182,6 +182,24 @@ TEST_F(AnimationLoop, CommandsDuringTheAnimationTakeEffectWithoutStoppingIt) {
   EXPECT_EQ(scene.rollRadius, 75);
 }
 
+// The wait repaints what a resize or an uncovering asks for, and the loop
+// goes on drawing into the window as it now is.
+TEST_F(AnimationLoop, RepaintsAndResizesAreHandledInTheWait) {
+  atPoll = [&](int) {
+    if (FramesDone() == 10 && running && app.form->ClientWidth() == 754) app.backend.Resize(300, 200);
+    if (FramesDone() == 20 && running && app.form->ClientWidth() == 300) app.backend.Resize(754, 629);
+    if (FramesDone() == 30 && running) app.backend.Expose(), ReleaseGo();
+  };
+  PressGo();
+  EXPECT_EQ(FramesDone(), 31);
+  EXPECT_EQ(app.form->ClientWidth(), 754);
+  const TPaintBox* box = app.form->PaintBox1;
+  for (int y = 0; y < box->Height; y += 5)
+    for (int x = 0; x < box->Width; x += 5)
+      ASSERT_EQ(app.Screen(box->Left + x, box->Top + y), frameBitmap->Canvas().Pixels(x, y));
+  EXPECT_EQ(LookOnScreen(app, app.form->PaintBox1), "flat grey");
+}
+
 TEST_F(AnimationLoop, CountStopsAtOneHundredButIsShownAgain) {
   scene.rotationCount = 99;
   scene.spinAngle = 2 * M_PI - 0.001;
