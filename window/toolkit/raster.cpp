@@ -79,7 +79,7 @@ std::int64_t ISqrt(std::int64_t v) {
 // In doubled coordinates a pixel (px, py) has its centre at X = 2px+1-(l+r),
 // Y = 2py+1-(t+b) from the ellipse's centre, and lies inside when
 // X^2 H^2 + Y^2 W^2 <= W^2 H^2. A row's pixels are those with |X| <= m, where
-// m is the largest integer with (m+1)^2 H^2 > W^2 (H^2 - Y^2) =: L. Down the
+// m is the largest integer with m^2 H^2 <= W^2 (H^2 - Y^2) =: L. Down the
 // upper half |Y| shrinks, so L grows and m never falls: each row steps the
 // previous row's m up while (m+1)^2 H^2 <= L, with L and the square kept up
 // to date by additions. The first row asked for takes a root.
