@@ -114,6 +114,9 @@ void BM_Floor(benchmark::State& state) {
 // width 2 lies inside it, so its stroke runs at R - 1. Odd-width lines run
 // through pixel centres; width-2 lines through pixel corners, so the stroke
 // covers the pixel and its neighbour below or to the right, as ours does.
+// Lines of one pen go into one path and one stroke, the way a program
+// written for Cairo would draw them, and the context lives as long as the
+// surface, like frameBitmap's canvas.
 struct CairoFrame {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
