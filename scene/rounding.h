@@ -2,7 +2,6 @@
 // Conversions of real values to pixels and counts, and the angles the scene
 // is built from.
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 

@@ -66,7 +66,6 @@ class TForm : public TObject, private CanvasTarget {
 
   void Invalidate();
   void InvalidateRect(const TRect& r);
-  bool HasPendingPaint() const { return !dirty_.empty(); }
   // Paints every invalid rectangle and shows them.
   void PaintPending();
 
@@ -76,7 +75,6 @@ class TForm : public TObject, private CanvasTarget {
   PixelView SurfacePixels() { return backend_.Surface(); }
   TRect SurfaceClip() const;
   void SurfaceChanged(const TRect& r);
-  Backend& WindowBackend() { return backend_; }
 
  private:
   PixelView TargetPixels() override { return SurfacePixels(); }

@@ -36,7 +36,6 @@ class HeadlessBackend : public Backend {
   bool Shown() const { return shown_ && exists_; }
   bool PointerCaptured() const { return captured_; }
   const std::string& Title() const { return title_; }
-  std::size_t PendingEvents() const { return queue_.size(); }
   int PresentCount() const { return presentCount_; }
   TColor PixelAt(int x, int y) const;
   // What the screen shows: the pixels as of the last Present of each area.
