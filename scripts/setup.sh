@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Orvandel needs to build, run and test, if any
-# are missing. Safe to run again.
+# Installs the Debian packages Orvandel needs, if any are missing. Safe to run
+# again.
+#   scripts/setup.sh run    what building and running the program needs
+#   scripts/setup.sh test   that, plus what the tests, benchmarks and
+#                           packaging checks need
 set -euo pipefail
 
-packages=(
+# Building and running.
+run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
   fonts-liberation2 fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
-  xvfb xdotool x11-apps x11-utils imagemagick libx11-dev
 )
+
+# Tests, benchmarks, end-to-end servers and packaging checks.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+  xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick
+  locales weston
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64
+  desktop-file-utils appstream lintian librsvg2-bin mandoc dpkg-dev file
+  valgrind
+)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
