@@ -1,16 +1,65 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the release build (unit, window and
-# end-to-end tests, which start their own X server), then the same tests built
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
+# Sets up, builds and runs every test, in two build trees:
+#   build/       release: unit tests, in-process window tests and end-to-end
+#                tests (these start their own X server)
+#   build-asan/  the same tests with AddressSanitizer and
+#                UndefinedBehaviorSanitizer
+# Each tree is built and tested whatever the other gave. One summary at the
+# end says, per tree, whether it passed and how long it took; the exit status
+# is non-zero if any of them failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh test
 
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DORVANDEL_SANITIZE=OFF -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON
-ctest --test-dir build --output-on-failure -j 2
+if ! scripts/setup.sh test; then
+  echo "test.sh: setting up the test packages failed" >&2
+  exit 1
+fi
+
+names=()
+declare -A outcome took
+
+# step NAME COMMAND...: runs the command and records how it went.
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "=== $name"
+  if "$@"; then outcome[$name]=passed; else outcome[$name]=FAILED; fi
+  took[$name]=$((SECONDS - start))
+  names+=("$name")
+}
+
+# build_and_test DIR [cmake options...]: configures and builds DIR, then runs
+# its CTest cases; the last lines of CTest's report go into DIR/ctest-summary.
+build_and_test() {
+  local dir=$1
+  shift
+  rm -f "$dir/ctest-summary"
+  if ! scripts/build.sh "$dir" "$@"; then
+    mkdir -p "$dir" && echo "the build failed" >"$dir/ctest-summary"
+    return 1
+  fi
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j 2 | tee "$dir/ctest.log" || status=1
+  sed -n -e '/tests passed, /p' -e '/^The following tests FAILED:/,$p' "$dir/ctest.log" \
+    | grep -v '^Errors while running CTest' >"$dir/ctest-summary"
+  return $status
+}
+
+step build build_and_test build \
+  -DCMAKE_BUILD_TYPE=Release -DORVANDEL_SANITIZE=OFF -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DORVANDEL_SANITIZE=ON -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=OFF
-ctest --test-dir build-asan --output-on-failure -j 2
+step build-asan build_and_test build-asan \
+  -DCMAKE_BUILD_TYPE=Debug -DORVANDEL_SANITIZE=ON -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=OFF
+
+echo
+echo "=== summary"
+failed=0
+for name in "${names[@]}"; do
+  printf '%-12s %-7s %4d s\n' "$name" "${outcome[$name]}" "${took[$name]}"
+  [ -f "$name/ctest-summary" ] && sed 's/^/             /' "$name/ctest-summary"
+  [ "${outcome[$name]}" = passed ] || failed=1
+done
+exit $failed

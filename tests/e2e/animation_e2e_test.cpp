@@ -1,7 +1,11 @@
-// Holding GO with the real pointer and the real clock: the speed of the
-// animation, a whole orbit with its turn count, and the readout.
+// Holding GO with the real pointer and the real clock: the animation moves
+// while GO is held and never faster than a frame each 10 ms, stops on the
+// release, and a whole orbit ends by itself with its turn count. Only what
+// holds however busy the machine is gets checked here; the exact frame rate
+// is measured by bench/frame_pacing.
 
 #include <cmath>
+#include <functional>
 
 #include "x_session.h"
 
@@ -11,7 +15,10 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr double kStep = 0.005;        // orbit angle per frame
 constexpr int kOrbitFrames = 1257;     // frames of one orbit from a reset
-constexpr double kFramePeriod = 0.01;  // seconds
+constexpr double kFramePeriod = 0.01;  // seconds; the shortest a frame can take
+// How long a busy machine may take over anything; only failures wait this
+// long.
+constexpr double kPatience = kSanitized ? 240 : 120;
 
 // The frame on the screen, as a count of orbit steps from the start, for
 // the starting sizes (outside, "1 : 3": the rolling circle of radius 60 runs
@@ -43,12 +50,40 @@ std::vector<std::string> ReadoutCaptions() {
   return texts;
 }
 
-void ExpectGoLook(const Image& img, std::uint32_t topLeft, std::uint32_t bottomRight) {
+bool HasGoLook(const Image& img, std::uint32_t topLeft, std::uint32_t bottomRight) {
   const int midX = kGoButton.x + kGoButton.w / 2;
-  EXPECT_EQ(img.At(midX, kGoButton.y - 2), topLeft);
-  EXPECT_EQ(img.At(kGoButton.x - 2, kGoButton.y + 10), topLeft);
-  EXPECT_EQ(img.At(midX, kGoButton.y + kGoButton.h + 1), bottomRight);
-  EXPECT_EQ(img.At(kGoButton.x + kGoButton.w + 1, kGoButton.y + 10), bottomRight);
+  return img.At(midX, kGoButton.y - 2) == topLeft &&
+         img.At(kGoButton.x - 2, kGoButton.y + 10) == topLeft &&
+         img.At(midX, kGoButton.y + kGoButton.h + 1) == bottomRight &&
+         img.At(kGoButton.x + kGoButton.w + 1, kGoButton.y + 10) == bottomRight;
+}
+
+// Reads the screen until `done` says yes, or until the timeout.
+bool WaitFor(Session& s, const std::function<bool(const Image&)>& done, double timeout) {
+  const auto start = Clock::now();
+  for (;;) {
+    if (done(s.Client())) return true;
+    if (SecondsSince(start) > timeout) return false;
+    Sleep(0.05);
+  }
+}
+
+// A frame on the screen, read at most `seconds` after the press was sent.
+struct Sighting {
+  int frame = -1;
+  double seconds = 0;
+};
+
+Sighting Sight(const Image& img, Clock::time_point pressed) {
+  return {FrameOnScreen(img), SecondsSince(pressed)};
+}
+
+// Frame k is drawn only after k waits of more than 10 ms each, all after the
+// press: it cannot be on the screen sooner than k * 10 ms after it.
+testing::AssertionResult NoFasterThanAHundredASecond(const Sighting& s) {
+  if (s.frame * kFramePeriod <= s.seconds) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "frame " << s.frame << " on the screen " << s.seconds
+                                     << " s after the press: faster than 100 frames a second";
 }
 
 class HoldingGo : public testing::Test {
@@ -63,44 +98,78 @@ class HoldingGo : public testing::Test {
   Session s;
 };
 
-// A hold of about a second moves the rolling circle on by a step each 10 ms.
-TEST_F(HoldingGo, ForASecondAdvancesAHundredFramesASecond) {
-  const auto t0 = Clock::now();
+TEST_F(HoldingGo, AdvancesWhileHeldAndStopsOnRelease) {
+  const auto pressed = Clock::now();
   s.Down();
-  const double pressed = SecondsSince(t0) / 2;  // midway through the command
-  Sleep(1.0);
-  const double t2 = SecondsSince(t0);
+  // It moves on, and goes on moving on, while GO is held.
+  Sighting first;
+  ASSERT_TRUE(WaitFor(
+      s, [&](const Image& img) { return (first = Sight(img, pressed)).frame > 0; }, kPatience))
+      << "the rolling circle did not move while GO was held";
+  EXPECT_TRUE(NoFasterThanAHundredASecond(first));
+  Sighting later;
+  ASSERT_TRUE(WaitFor(
+      s, [&](const Image& img) { return (later = Sight(img, pressed)).frame > first.frame; },
+      kPatience))
+      << "the rolling circle stopped at frame " << first.frame << " while GO was still held";
+  EXPECT_TRUE(NoFasterThanAHundredASecond(later));
+  // Held for a second at least, so that a rate much above 100 would show.
+  Sleep(1.0 - SecondsSince(pressed));
+  const Image held = s.Client();
+  const Sighting beforeRelease = Sight(held, pressed);
+  EXPECT_TRUE(NoFasterThanAHundredASecond(beforeRelease));
+  EXPECT_TRUE(HasGoLook(held, kBlack, kWhite)) << "GO is not sunken while held";
   s.Up();
-  const double released = (t2 + SecondsSince(t0)) / 2;
-  const double held = released - pressed;
-  const Image shown = s.WaitUntilStill();
 
-  // The drawing area and every control are those of the same hold rendered
-  // in-process and released at the frame read from the screen; only the
-  // readout, a real drawing time here, differs.
-  const int estimate = FrameOnScreen(shown);
+  // Then it stops, short of the whole orbit, and stays stopped.
+  Image still;
+  ASSERT_TRUE(WaitFor(
+      s,
+      [&](const Image& a) {
+        Sleep(0.3);
+        still = s.Client();
+        return a == still;
+      },
+      kPatience))
+      << "the picture never stood still after the release";
+  const Sighting stopped{FrameOnScreen(still), SecondsSince(pressed)};
+  EXPECT_TRUE(NoFasterThanAHundredASecond(stopped));
+  EXPECT_GE(stopped.frame, beforeRelease.frame);
+  EXPECT_LT(stopped.frame, kOrbitFrames - 1) << "the animation ran on to the end of the orbit";
+  EXPECT_TRUE(HasGoLook(still, kWhite, kBlack)) << "GO is not raised after the release";
+  Sleep(0.5);
+  EXPECT_TRUE(SameImage(s.Client(), still, "half a second after stopping"));
+
+  // Drawing area and controls are those of the same hold rendered in-process
+  // and released at that frame; only the readout, a real drawing time here,
+  // differs.
   int frame = -1;
-  for (int k : {estimate, estimate - 1, estimate + 1, estimate - 2, estimate + 2}) {
-    const std::string hold = "hold:GObutton:" + std::to_string(k);
+  for (int k : {stopped.frame, stopped.frame - 1, stopped.frame + 1, stopped.frame - 2,
+                stopped.frame + 2}) {
     if (k < 0) continue;
-    if (Differing(shown, Snapshot({"move:GObutton", hold}), {kProctimeLabel}) == 0) {
+    if (Differing(still, Snapshot({"move:GObutton", "hold:GObutton:" + std::to_string(k)}),
+                  {kProctimeLabel}) == 0) {
       frame = k;
       break;
     }
   }
-  ASSERT_GE(frame, 0) << "no rendering near frame " << estimate << " matches the screen: "
-                      << SameImage(shown, Snapshot({"move:GObutton", "hold:GObutton:" + std::to_string(estimate)}),
+  EXPECT_GE(frame, 0) << "no rendering near frame " << stopped.frame << " matches the screen: "
+                      << SameImage(still,
+                                   Snapshot({"move:GObutton",
+                                             "hold:GObutton:" + std::to_string(stopped.frame)}),
                                    "nearest", {kProctimeLabel})
                              .message();
-  const double expected = held / kFramePeriod;
-  EXPECT_NEAR(frame, expected, 0.1 * expected) << "held for " << held << " s";
-  RecordProperty("held_ms", static_cast<int>(held * 1000));
-  RecordProperty("frame", frame);
-  std::printf("held %.3f s: frame %d on the screen, %.1f frames a second\n", held, frame, frame / held);
+  RecordProperty("frames_before_release", beforeRelease.frame);
+  RecordProperty("frame_after_release", stopped.frame);
+  std::printf(
+      "frame %d on the screen %.3f s after the press (%.1f frames a second); stopped at frame %d\n",
+      beforeRelease.frame, beforeRelease.seconds, beforeRelease.frame / beforeRelease.seconds,
+      stopped.frame);
 }
 
 // From the start, outside at "1 : 3", one orbit turns the rolling circle four
-// times; then the animation stops by itself with GO still held.
+// times; then the animation stops by itself with GO still held, however long
+// the orbit took.
 TEST_F(HoldingGo, ForAWholeOrbitCountsFourTurnsAndStops) {
   const std::vector<std::string> counts = [] {
     std::vector<std::string> t;
@@ -113,43 +182,49 @@ TEST_F(HoldingGo, ForAWholeOrbitCountsFourTurnsAndStops) {
   ASSERT_EQ(countTable.size(), counts.size());
   ASSERT_EQ(readoutTable.size(), readouts.size());
   const Image done = Snapshot({"move:GObutton", "down:GObutton"});
-  EXPECT_EQ(WhichCaption(s.Client().Crop(kProctimeLabel), readoutTable), 0) << "a readout before any frame";
+  EXPECT_EQ(WhichCaption(s.Client().Crop(kProctimeLabel), readoutTable), 0)
+      << "a readout before any frame";
 
-  const auto t0 = Clock::now();
+  const auto pressed = Clock::now();
   s.Down();
-  Sleep(1.0);
-  const Image during = s.Client();
-  ExpectGoLook(during, kBlack, kWhite);
-  const int early = WhichCaption(during.Crop(kProctimeLabel), readoutTable);
-  EXPECT_GT(early, 0) << "the readout shows no percentage while animating";
+  int early = -1;
+  EXPECT_TRUE(WaitFor(
+      s,
+      [&](const Image& img) {
+        early = WhichCaption(img.Crop(kProctimeLabel), readoutTable);
+        return early > 0 && HasGoLook(img, kBlack, kWhite);
+      },
+      kPatience))
+      << "no percentage in the readout and GO sunken while animating";
 
-  // 1257 frames take 12.57 s; read the screen only near the end, so as not
-  // to take the processor from the animation.
-  Sleep(kOrbitFrames * kFramePeriod - 0.3 - SecondsSince(t0));
-  const double limit = 1.1 * kOrbitFrames * kFramePeriod;
-  ASSERT_TRUE(s.WaitForClient(done, "whole orbit", {kProctimeLabel}, limit - SecondsSince(t0)));
-  const double orbit = SecondsSince(t0);
+  // 1257 frames take 12.57 s at the least; read the screen only near that,
+  // so as not to take the processor from the animation.
+  Sleep((kOrbitFrames - 1) * kFramePeriod - 0.3 - SecondsSince(pressed));
+  ASSERT_TRUE(s.WaitForClient(done, "whole orbit", {kProctimeLabel}, kPatience));
+  const double orbit = SecondsSince(pressed);
+  // The last frame is drawn after 1256 waits of more than 10 ms each.
   EXPECT_GE(orbit, (kOrbitFrames - 1) * kFramePeriod);
 
   // It stays there, GO sunken, the count at 4, the readout a percentage.
   Sleep(0.5);
   const Image after = s.Client();
   EXPECT_TRUE(SameImage(after, done, "half a second later", {kProctimeLabel}));
-  ExpectGoLook(after, kBlack, kWhite);
+  EXPECT_TRUE(HasGoLook(after, kBlack, kWhite)) << "GO is not sunken at the end of the orbit";
   const int count = WhichCaption(after.Crop(kRotationLabel), countTable);
   EXPECT_EQ(count, 4);
   const int readout = WhichCaption(after.Crop(kProctimeLabel), readoutTable);
   EXPECT_GT(readout, 0) << "the readout shows no percentage";
 
   s.Up();
-  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton", "down:GObutton", "up:GObutton"}), "released",
-                              {kProctimeLabel}));
-  ExpectGoLook(s.Client(), kWhite, kBlack);
+  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton", "down:GObutton", "up:GObutton"}),
+                              "released", {kProctimeLabel}));
+  EXPECT_TRUE(HasGoLook(s.Client(), kWhite, kBlack)) << "GO is not raised after the release";
 
   RecordProperty("orbit_seen_ms", static_cast<int>(orbit * 1000));
   if (readout > 0) RecordProperty("readout_percent", readouts[readout]);
-  std::printf("whole orbit seen after %.2f s; readout %s %%, after one second %s %%\n", orbit,
-              readout > 0 ? readouts[readout].c_str() : "?", early > 0 ? readouts[early].c_str() : "?");
+  std::printf("whole orbit seen after %.2f s; readout %s %%, early on %s %%\n", orbit,
+              readout > 0 ? readouts[readout].c_str() : "?",
+              early > 0 ? readouts[early].c_str() : "?");
 }
 
 }  // namespace

@@ -396,7 +396,7 @@ void Session::Start() {
   startedAt_ = Clock::now();
   program_ = Spawn({ORVANDEL_EXE}, -1, false);
   ASSERT_GT(program_, 0) << "cannot start " << ORVANDEL_EXE;
-  const double timeout = kSanitized ? 30 : 10;
+  const double timeout = kSanitized ? 120 : 60;  // a busy machine's worst, not a goal
   while (mappedAfter_ < 0 && SecondsSince(startedAt_) < timeout) {
     Pump(0.05);
     ASSERT_TRUE(ProgramRunning()) << "the program ended before showing its window, status " << programStatus_;

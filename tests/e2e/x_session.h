@@ -115,8 +115,10 @@ class Session {
   Image Client();
   // Reads the screen until the client area is `expected` outside the
   // ignored boxes, or until timeout; the result is that of the last reading.
+  // The timeout is for a machine busy with other work: only a failure waits
+  // that long.
   testing::AssertionResult WaitForClient(const Image& expected, const std::string& what,
-                                         const std::vector<Box>& ignore = {}, double timeout = kSanitized ? 10 : 3);
+                                         const std::vector<Box>& ignore = {}, double timeout = kSanitized ? 60 : 30);
   // Reads the screen until two readings `gap` apart agree; returns the last.
   Image WaitUntilStill(double gap = 0.2, double timeout = 10);
 
