@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "support/headless_app.h"
 #include "support/looks.h"
+#include "support/user_locale.h"
 
 namespace {
 
@@ -14,7 +18,10 @@ namespace {
 struct FakeClock {
   static inline std::uint64_t now = 0;
   static inline std::uint64_t perRead = 0;
+  // Called on every reading, before it is taken.
+  static inline std::function<void()> onRead;
   static std::uint64_t Read() {
+    if (onRead) onRead();
     const std::uint64_t t = now;
     now += perRead;
     return t;
@@ -29,6 +36,7 @@ class AnimationLoop : public testing::Test {
   AnimationLoop() {
     FakeClock::now = 1'000'000;
     FakeClock::perRead = 0;
+    FakeClock::onRead = nullptr;
     readFrameCounter = FakeClock::Read;
     app.backend.OnPoll = [this] {
       FakeClock::now += 10'001 * kCyclesPerMicrosecond;
@@ -63,6 +71,8 @@ class AnimationLoop : public testing::Test {
     app.backend.Press(p.x, p.y);
     app.backend.Release(p.x, p.y);
   }
+
+  ~AnimationLoop() override { FakeClock::onRead = nullptr; }
 
   HeadlessApp app;
   int polls = 0;
@@ -186,8 +196,10 @@ TEST_F(AnimationLoop, CommandsDuringTheAnimationTakeEffectWithoutStoppingIt) {
 // goes on drawing into the window as it now is.
 TEST_F(AnimationLoop, RepaintsAndResizesAreHandledInTheWait) {
   atPoll = [&](int) {
-    if (FramesDone() == 10 && running && app.form->ClientWidth() == 754) app.backend.Resize(300, 200);
-    if (FramesDone() == 20 && running && app.form->ClientWidth() == 300) app.backend.Resize(754, 629);
+    if (FramesDone() == 10 && running && app.form->ClientWidth() == 754)
+      app.backend.Resize(300, 200);
+    if (FramesDone() == 20 && running && app.form->ClientWidth() == 300)
+      app.backend.Resize(754, 629);
     if (FramesDone() == 30 && running) app.backend.Expose(), ReleaseGo();
   };
   PressGo();
@@ -200,19 +212,83 @@ TEST_F(AnimationLoop, RepaintsAndResizesAreHandledInTheWait) {
   EXPECT_EQ(LookOnScreen(app, app.form->PaintBox1), "flat grey");
 }
 
-TEST_F(AnimationLoop, CountStopsAtOneHundredButIsShownAgain) {
-  scene.rotationCount = 99;
-  scene.spinAngle = 2 * M_PI - 0.001;
-  atPoll = [&](int poll) {
-    if (poll == 1) {
-      app.form->rotationlabel->SetCaption("x");
-      scene.spinAngle = 2 * M_PI - 0.001;
-    }
-    if (poll == 2) ReleaseGo();
+// Past 100 the count stands still, but every completed turn still sets the
+// caption, to "100". Between two polls at most one turn completes (a turn
+// takes at least 63 frames), so a caption set since the last poll shows as a
+// value other than the mark the test leaves there.
+TEST_F(AnimationLoop, EveryTurnSetsTheCaptionAlsoPastOneHundred) {
+  scene.rotationCount = 97;
+  app.form->rotationlabel->SetCaption("97");
+  const std::string mark = "-";
+  std::vector<std::string> sets;
+  int turns = 0;
+  double spin = scene.spinAngle;
+  atPoll = [&](int) {
+    if (scene.spinAngle < spin) ++turns;  // it wrapped past 2 pi
+    spin = scene.spinAngle;
+    const std::string shown = app.form->rotationlabel->Caption();
+    if (shown != mark && shown != "97") sets.push_back(shown);
+    app.form->rotationlabel->SetCaption(mark);
+  };
+  // Two whole orbits, "1 : 3" outside: eight turns.
+  for (int orbit = 0; orbit < 2; ++orbit) {
+    PressGo();
+    ReleaseGo();
+    app.Process();
+  }
+  EXPECT_EQ(turns, 8);
+  EXPECT_EQ(scene.rotationCount, 100);
+  std::vector<std::string> expected{"98", "99"};
+  expected.resize(static_cast<std::size_t>(std::max(turns, 2)), "100");
+  EXPECT_EQ(sets, expected);
+}
+
+// The wait goes on while the time since the frame began is 10000 us or less
+// and ends at the first reading above. The clock stands still but for the
+// wait's readings: the first is `first` us after the frame began, each later
+// one 1 us more. GO is released in the wait's first round of messages.
+TEST_F(AnimationLoop, WaitEndsOnlyAboveTenThousandMicroseconds) {
+  struct Case {
+    std::uint64_t first;
+    int rounds;  // the wait's rounds of messages and readings
+  };
+  for (const Case c : {Case{9999, 3}, Case{10000, 2}, Case{10001, 1}}) {
+    SCOPED_TRACE(c.first);
+    ResetScene();
+    app.backend.OnPoll = [&] {
+      if (running) ReleaseGo();
+    };
+    int reads = 0;  // the frame's start, after drawing, then the wait's
+    std::uint64_t start = 0;
+    FakeClock::onRead = [&] {
+      if (++reads == 1) start = FakeClock::now;
+      if (reads >= 3) FakeClock::now = start + (c.first + (reads - 3)) * kCyclesPerMicrosecond;
+    };
+    PressGo();
+    FakeClock::onRead = nullptr;
+    EXPECT_EQ(reads - 2, c.rounds);
+    EXPECT_EQ(FramesDone(), 1);
+    EXPECT_FALSE(running);
+  }
+}
+
+// Drawing took 12 ms, longer than the period, yet the wait still handles the
+// messages once: a release that came in while the frame was drawn ends the
+// loop after that frame.
+TEST_F(AnimationLoop, ReleasePendingAfterALongFrameEndsTheLoopAfterIt) {
+  FakeClock::perRead = 12'000 * kCyclesPerMicrosecond;
+  bool released = false;
+  FakeClock::onRead = [&] {
+    // The first reading of frame 3 is its start: the release arrives while
+    // it is drawn.
+    if (!released && running && FramesDone() == 3) released = true, ReleaseGo();
   };
   PressGo();
-  EXPECT_EQ(scene.rotationCount, 100);
-  EXPECT_EQ(app.form->rotationlabel->Caption(), "100");
+  EXPECT_TRUE(released);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(FramesDone(), 4);
+  EXPECT_EQ(app.form->proctimelabel->Caption(), "120");
+  EXPECT_EQ(LookOnScreen(app, app.form->GObutton), "raised");
 }
 
 TEST_F(AnimationLoop, ReadoutShowsTheDrawingTimeInPercentOfTheFrame) {
@@ -222,6 +298,29 @@ TEST_F(AnimationLoop, ReadoutShowsTheDrawingTimeInPercentOfTheFrame) {
   };
   PressGo();
   EXPECT_EQ(app.form->proctimelabel->Caption(), "12.3");
+}
+
+// The readout is written with the user's decimal separator, read from the
+// locale when the program starts. scripts/setup.sh generates de_DE.UTF-8;
+// without it this fails rather than pass on the C locale's point.
+TEST(AnimationReadout, ShowsTheUsersDecimalSeparator) {
+  const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+  ASSERT_NE(german, static_cast<locale_t>(nullptr))
+      << "the de_DE.UTF-8 locale is missing; scripts/setup.sh test generates it";
+  freelocale(german);
+  UserLocale user("de_DE.UTF-8");
+  HeadlessApp app;
+  FakeClock::now = 0;
+  FakeClock::perRead = 1234 * kCyclesPerMicrosecond;
+  readFrameCounter = FakeClock::Read;
+  const TPoint p = HeadlessApp::CentreOf(app.form->GObutton);
+  app.backend.PointerMove(p.x, p.y);
+  app.backend.Press(p.x, p.y);
+  app.backend.OnPoll = [&] {
+    if (running) app.backend.Release(p.x, p.y);
+  };
+  app.Process();
+  EXPECT_EQ(app.form->proctimelabel->Caption(), "12,3");
 }
 
 // Presses in the wait start loops inside loops, up to a bound; past it the

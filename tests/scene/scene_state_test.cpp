@@ -36,28 +36,40 @@ TEST(SceneTables, KeepTheirInvariants) {
   }
 }
 
-// Picking a ratio item with the mouse takes the entry of the current mode's
-// table; switching the mode takes the same item from the other table.
+// Picking a ratio item with the mouse takes that row of the current mode's
+// table; switching the mode takes the same row of the other table.
+struct SizeRow {
+  int fixedRadius;
+  int rollRadius;
+  int spinFactor;
+};
+
+void ExpectSizes(const SizeRow& row) {
+  EXPECT_EQ(scene.fixedRadius, row.fixedRadius);
+  EXPECT_EQ(scene.rollRadius, row.rollRadius);
+  EXPECT_EQ(scene.spinFactor, row.spinFactor);
+}
+
 TEST(SceneSelection, RatioItemAndModeChooseTheTableEntry) {
+  // Rows "1 : 1" to "1 : 4": fixed radius, rolling radius, turns per orbit.
+  const SizeRow outside[4] = {{100, 100, 2}, {150, 75, 3}, {180, 60, 4}, {200, 50, 5}};
+  const SizeRow inside[4] = {{300, 300, 0}, {300, 150, 1}, {300, 100, 2}, {300, 75, 3}};
   HeadlessApp app;
   TRadioGroup* group = app.form->ratiogroup;
-  for (int mode = 0; mode < 2; ++mode) {
+  for (int mode : {1, 0}) {
+    const SizeRow* rows = mode == 1 ? outside : inside;
     for (int item : {0, 3, 1, 2}) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " item " << item);
       app.QueueRatioClick(item);
       app.Process();
-      const SceneParams& want = scene.rollMode == 1 ? outsideTable[item] : insideTable[item];
+      EXPECT_EQ(scene.rollMode, mode);
       EXPECT_EQ(group->ItemIndex(), item);
-      EXPECT_EQ(scene.fixedRadius, want.fixedRadius);
-      EXPECT_EQ(scene.rollRadius, want.rollRadius);
-      EXPECT_EQ(scene.spinFactor, want.spinFactor);
+      ExpectSizes(rows[item]);
     }
     app.Click(app.form->modebox);
-    const int item = group->ItemIndex();
-    EXPECT_EQ(scene.rollMode, mode == 0 ? 0 : 1);
-    const SceneParams& other = scene.rollMode == 1 ? outsideTable[item] : insideTable[item];
-    EXPECT_EQ(scene.fixedRadius, other.fixedRadius);
-    EXPECT_EQ(scene.rollRadius, other.rollRadius);
+    SCOPED_TRACE(testing::Message() << "switched from mode " << mode);
+    EXPECT_EQ(scene.rollMode, mode == 1 ? 0 : 1);
+    ExpectSizes((mode == 1 ? inside : outside)[group->ItemIndex()]);
   }
 }
 

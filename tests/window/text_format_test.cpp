@@ -1,9 +1,11 @@
 #include "window/toolkit/text_format.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <clocale>
-#include <cstdlib>
+
+#include "support/user_locale.h"
 
 namespace {
 
@@ -30,17 +32,20 @@ TEST(FormatFloat, UsesTheDecimalSeparator) {
   DecimalSeparator = '.';
 }
 
-TEST(FormatFloat, ReadsTheSeparatorFromTheUserLocale) {
-  // A locale with a decimal comma, if the machine has one.
-  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
-    setenv("LC_ALL", name, 1);
-    const char sep = UserDecimalSeparator();
-    unsetenv("LC_ALL");
-    if (std::string(name) == "C.UTF-8") {
-      EXPECT_EQ(sep, '.');
-    } else if (sep != '.') {
-      EXPECT_EQ(sep, ',');
-    }
+// scripts/setup.sh generates de_DE.UTF-8; without it this fails rather than
+// pass on the C locale's point.
+TEST(UserDecimalSeparator, IsTheUsersLocaleDecimalSeparator) {
+  const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+  ASSERT_NE(german, static_cast<locale_t>(nullptr))
+      << "the de_DE.UTF-8 locale is missing; scripts/setup.sh test generates it";
+  freelocale(german);
+  {
+    UserLocale user("de_DE.UTF-8");
+    EXPECT_EQ(UserDecimalSeparator(), ',');
+  }
+  {
+    UserLocale user("C.UTF-8");
+    EXPECT_EQ(UserDecimalSeparator(), '.');
   }
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");  // the process's locale is untouched
 }
