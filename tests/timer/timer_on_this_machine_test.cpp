@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "tests/timer/scoped_cycles_per_microsecond.h"
 #include "timer/timer_unit.h"
@@ -33,17 +34,20 @@ TEST(TimerOnThisMachine, CalibrationTakesAtLeastHalfASecond) {
   EXPECT_GE(steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
-TEST(TimerOnThisMachine, CalibratedCounterMeasures100MsWithin1Percent) {
+TEST(TimerOnThisMachine, CalibratedCounterMeasures100MsWithin5Percent) {
   ScopedCyclesPerMicrosecond restore;
-  // On a busy machine the thread can be descheduled between a counter read and the clock read
-  // beside it, which skews that one attempt by the length of the pause. A fault in the timer skews
-  // every attempt, so the best of three must be within 1%.
+  // On a busy machine the thread can be descheduled between a counter read and the tick read
+  // beside it, in the calibration or here, which skews that attempt by the length of the pause
+  // (a 25 ms pause in the calibration is 5%; 4.5% has been seen at load 8). A fault in the timer
+  // skews every attempt, so the best of five must be within 5%. The timer's precision on an idle
+  // machine is a figure for bench/frame_pacing.
   double bestError = INFINITY;
-  for (int attempt = 0; attempt < 3 && bestError > 0.01; ++attempt) {
+  for (int attempt = 0; attempt < 5 && bestError > 0.01; ++attempt) {
     const double error = std::abs(CalibratedMeasurementError());
     if (error < bestError) bestError = error;
   }
-  EXPECT_LE(bestError, 0.01) << "calibrated to " << cyclesPerMicrosecond << " cycles per us";
+  EXPECT_LE(bestError, 0.05) << "calibrated to " << cyclesPerMicrosecond << " cycles per us";
+  std::printf("best of the attempts: %.2f %% off\n", bestError * 100);
 }
 
 }  // namespace
