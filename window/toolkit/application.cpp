@@ -22,5 +22,15 @@ void TApplication::ProcessMessages() {
     mainForm_->Dispatch(e);
     if (mainForm_->Closed()) terminated_ = true;
   }
+  if (!terminated_) ReleaseMissedButtons();
   if (!terminated_) mainForm_->PaintPending();
+}
+
+void TApplication::ReleaseMissedButtons() {
+  if (!mainForm_) return;
+  const unsigned believed = mainForm_->HeldButtons();
+  unsigned held = 0;
+  if (believed == 0 || !backend_.QueryHeldButtons(held)) return;
+  mainForm_->ReleaseMissedButtons(believed & ~held);
+  if (mainForm_->Closed()) terminated_ = true;
 }

@@ -30,6 +30,11 @@ class TApplication {
   // Handlers may call it.
   void ProcessMessages();
 
+  // Compares the buttons the main form takes to be held with those really
+  // held, and delivers the releases that never came. ProcessMessages does it
+  // after the messages, whenever a button is taken to be held.
+  void ReleaseMissedButtons();
+
   bool Terminated() const { return terminated_; }
   void Terminate() { terminated_ = true; }
   TForm* MainForm() const { return mainForm_; }

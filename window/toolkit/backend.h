@@ -51,4 +51,16 @@ class Backend {
   virtual bool WaitEvent() = 0;
   // While on, pointer input goes to this window even outside it.
   virtual void SetPointerCapture(bool on) = 0;
+
+  // The mouse buttons really held now, as bits 1 << TMouseButton; false when
+  // the platform cannot tell. The window system may never deliver a release
+  // (the window was unmapped, or lost its grab, while the button was down);
+  // the toolkit compares its own idea with this to find such a release.
+  virtual bool QueryHeldButtons(unsigned& mask) {
+    (void)mask;
+    return false;
+  }
+  // The toolkit found that a release of this button never came and has
+  // delivered it itself; the platform layer puts its own record right.
+  virtual void ForgetHeldButton(TMouseButton button) { (void)button; }
 };

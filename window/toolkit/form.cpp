@@ -132,8 +132,26 @@ void TForm::UpdateHover(int x, int y, bool inside) {
   if (now && hover_ == now) now->MouseEnter();
 }
 
+void TForm::ReleaseMissedButtons(unsigned missed) {
+  for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) {
+    if (closed_ || !(missed & buttons_ & (1u << b))) continue;
+    backend_.ForgetHeldButton(b);
+    BackendEvent up;
+    up.kind = BackendEvent::Kind::MouseUp;
+    up.button = b;
+    up.x = lastPointer_.x;
+    up.y = lastPointer_.y;
+    Dispatch(up);
+  }
+}
+
 void TForm::MouseButton(const BackendEvent& e, bool down) {
   const unsigned bit = 1u << e.button;
+  // A press of a button taken to be held proves its release was lost.
+  if (down && (buttons_ & bit)) {
+    ReleaseMissedButtons(bit);
+    if (closed_) return;
+  }
   TControl* target = capture_ ? capture_ : ControlAtPos(e.x, e.y);
   if (down) {
     buttons_ |= bit;
@@ -163,6 +181,8 @@ void TForm::MouseButton(const BackendEvent& e, bool down) {
 void TForm::Dispatch(const BackendEvent& e) {
   if (closed_) return;
   using K = BackendEvent::Kind;
+  if (e.kind == K::MouseMove || e.kind == K::MouseDown || e.kind == K::MouseUp)
+    lastPointer_ = {e.x, e.y};
   switch (e.kind) {
     case K::MouseMove: {
       const bool inside = TRect{0, 0, clientWidth_, clientHeight_}.Contains(e.x, e.y);

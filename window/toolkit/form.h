@@ -71,6 +71,13 @@ class TForm : public TObject, private CanvasTarget {
 
   void Dispatch(const BackendEvent& e);
 
+  // The mouse buttons the window takes to be held, as bits 1 << TMouseButton.
+  unsigned HeldButtons() const { return buttons_; }
+  // Delivers the releases of these buttons that never came, as if they had
+  // arrived now where the pointer was last seen: to the control holding the
+  // capture, which then lets it go.
+  void ReleaseMissedButtons(unsigned missed);
+
   // The window's pixels and clip, for the canvases of the controls.
   PixelView SurfacePixels() { return backend_.Surface(); }
   TRect SurfaceClip() const;
@@ -102,4 +109,5 @@ class TForm : public TObject, private CanvasTarget {
   TControl* capture_ = nullptr;
   TControl* focused_ = nullptr;
   unsigned buttons_ = 0;
+  TPoint lastPointer_{};
 };

@@ -35,6 +35,12 @@ void HeadlessBackend::Present(const TRect& r) {
   }
 }
 
+void HeadlessBackend::Push(const BackendEvent& e) {
+  if (e.kind == BackendEvent::Kind::MouseDown) held_ |= 1u << e.button;
+  if (e.kind == BackendEvent::Kind::MouseUp) held_ &= ~(1u << e.button);
+  queue_.push_back(e);
+}
+
 bool HeadlessBackend::PollEvent(BackendEvent& e) {
   if (OnPoll) OnPoll();
   if (queue_.empty()) return false;

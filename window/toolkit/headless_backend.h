@@ -19,14 +19,21 @@ class HeadlessBackend : public Backend {
   bool PollEvent(BackendEvent& e) override;
   bool WaitEvent() override { return !queue_.empty(); }
   void SetPointerCapture(bool on) override { captured_ = on; }
+  bool QueryHeldButtons(unsigned& mask) override {
+    mask = held_;
+    return true;
+  }
 
   // Called on every poll for an event; tests use it to move a clock on.
   std::function<void()> OnPoll;
 
-  void Push(const BackendEvent& e) { queue_.push_back(e); }
+  // Queues an event; presses and releases also change the buttons held.
+  void Push(const BackendEvent& e);
   void PointerMove(int x, int y);
   void Press(int x, int y, TMouseButton b = mbLeft);
   void Release(int x, int y, TMouseButton b = mbLeft);
+  // The button comes up, but its release never reaches the window.
+  void LoseRelease(TMouseButton b = mbLeft) { held_ &= ~(1u << b); }
   void Key(KeyCode key, bool shift = false);  // down and up
   void Resize(int clientWidth, int clientHeight);
   void Expose();
@@ -50,6 +57,7 @@ class HeadlessBackend : public Backend {
   bool exists_ = false;
   bool shown_ = false;
   bool captured_ = false;
+  unsigned held_ = 0;  // the buttons really held, as bits 1 << TMouseButton
   int presentCount_ = 0;
   std::deque<BackendEvent> queue_;
 };
