@@ -10,9 +10,10 @@
 // reports the CPU time that process (the X server) used over the orbit.
 //
 // How: the cycle timer is calibrated as at start-up, the window is created
-// and shown, then a left press on GO is queued, exactly as the window system
-// would deliver it, and never released, so the press handler runs the frame
-// loop until the orbit is complete (1257 frames from a reset). The loop
+// and shown, then GO is pressed with the left button and held (on the SDL
+// window with the real pointer, through xdotool, since the toolkit checks
+// that a button it takes to be held really is), so the press handler runs
+// the frame loop until the orbit is complete (1257 frames from a reset). The loop
 // reads its counter through readFrameCounter at each frame's start (t0),
 // after drawing (t1), and on every turn of its wait; a recording counter in
 // its place tells these apart by following the loop's own rule: the first
@@ -192,26 +193,29 @@ void HoldGoForAnOrbit(const std::function<void(BackendEvent::Kind, int, int)>& p
   const int y = go->Top + go->Height / 2;
   push(BackendEvent::Kind::MouseMove, x, y);
   push(BackendEvent::Kind::MouseDown, x, y);
-  Application->ProcessMessages();
+  // Real input reaches the window a moment later.
+  for (int i = 0; i < 5000 && scene.orbitAngle == 0; ++i) {
+    Application->ProcessMessages();
+    if (scene.orbitAngle == 0) SDL_Delay(1);
+  }
   push(BackendEvent::Kind::MouseUp, x, y);
   Application->ProcessMessages();
 }
 
+// The real pointer, on the window called Orvandel.
 void PushSdl(BackendEvent::Kind kind, int x, int y) {
-  SDL_Event e{};
+  std::string command = "xdotool mouseup 1";
   if (kind == BackendEvent::Kind::MouseMove) {
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.type = kind == BackendEvent::Kind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = kind == BackendEvent::Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
+    command = "xdotool search --name '^Orvandel$' mousemove --sync --window %1 " +
+              std::to_string(x) + " " + std::to_string(y);
+  } else if (kind == BackendEvent::Kind::MouseDown) {
+    command = "xdotool mousedown 1";
   }
-  SDL_PushEvent(&e);
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "frame_pacing: \"%s\" failed; the SDL window needs xdotool\n",
+                 command.c_str());
+    std::exit(1);
+  }
 }
 
 }  // namespace

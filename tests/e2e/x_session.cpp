@@ -506,6 +506,10 @@ void Session::Resize(int width, int height) {
   RunCommand({"xdotool", "windowsize", std::to_string(window_), std::to_string(width), std::to_string(height)});
 }
 
+void Session::Unmap() { RunCommand({"xdotool", "windowunmap", "--sync", std::to_string(window_)}); }
+
+void Session::Map() { RunCommand({"xdotool", "windowmap", "--sync", std::to_string(window_)}); }
+
 void Session::RequestClose() {
   Display* d = D(dpy_);
   XEvent e{};

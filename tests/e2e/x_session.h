@@ -128,6 +128,10 @@ class Session {
   void Uncover();
   // Resizes the program's window as a window manager would.
   void Resize(int width, int height);
+  // Unmaps the program's window and maps it again, as a window manager does
+  // on minimising and restoring; a pointer grab ends with the unmapping.
+  void Unmap();
+  void Map();
 
   // The window manager's close: a WM_DELETE_WINDOW message.
   void RequestClose();

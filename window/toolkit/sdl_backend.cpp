@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "window/toolkit/sdl_x11_pointer.h"
+
 namespace {
 
 bool IsXrgb(const SDL_Surface* s) {
@@ -47,6 +49,21 @@ bool MapButton(Uint8 b, TMouseButton& out) {
   }
 }
 
+constexpr Uint32 kSdlButtons = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
+
+int SdlButton(TMouseButton b) {
+  return b == mbLeft ? SDL_BUTTON_LEFT : b == mbRight ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
+}
+
+// True, once, for the release of a button whose release was put back: SDL's
+// copy of a release the toolkit delivered already.
+bool TakePutBackRelease(const SDL_MouseButtonEvent& e, unsigned& putBack) {
+  const unsigned bit = SDL_BUTTON(e.button);
+  if (!(putBack & bit)) return false;
+  putBack &= ~bit;
+  return e.type == SDL_MOUSEBUTTONUP;
+}
+
 }  // namespace
 
 bool SdlBackend::Open() {
@@ -61,7 +78,12 @@ bool SdlBackend::Open() {
     return false;
   }
   open_ = true;
-  pumpInterval_ = SDL_GetPerformanceFrequency() / 10000;  // 100 us
+  pumpInterval_ = SDL_GetPerformanceFrequency() / 10000;     // 100 us
+  heldQueryInterval_ = SDL_GetPerformanceFrequency() / 200;  // 5 ms
+  // Elsewhere SDL's global state is only its own count of held buttons.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  pointerStateKnown_ =
+      driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "windows") == 0);
   return true;
 }
 
@@ -145,6 +167,8 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (!MapButton(e.button.button, out.button)) continue;
+        heldKnown_ = false;
+        if (TakePutBackRelease(e.button, putBackReleases_)) continue;
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
         out.x = e.button.x;
         out.y = e.button.y;
@@ -158,6 +182,7 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
         if (out.key == KeyCode::Other) continue;
         return true;
       case SDL_WINDOWEVENT:
+        heldKnown_ = false;  // focus, visibility or size: look at the buttons again
         switch (e.window.event) {
           case SDL_WINDOWEVENT_LEAVE:
             out.kind = K::PointerLeftWindow;
@@ -188,6 +213,42 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
   return false;
 }
 
-bool SdlBackend::WaitEvent() { return SDL_WaitEvent(nullptr) == 1; }
+bool SdlBackend::WaitEvent() {
+  // While SDL counts a button as held, wake now and then, so the toolkit can
+  // see whether it really is: its release may never come.
+  if (SDL_GetMouseState(nullptr, nullptr) & kSdlButtons) {
+    SDL_WaitEventTimeout(nullptr, 20);
+    return true;
+  }
+  return SDL_WaitEvent(nullptr) == 1;
+}
 
 void SdlBackend::SetPointerCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+bool SdlBackend::QueryHeldButtons(unsigned& mask) {
+  if (!pointerStateKnown_) return false;
+  // On X11 the global state is a round trip to the server, so while nothing
+  // that could change it was seen, a recent answer stands.
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (!heldKnown_ || now - lastHeldQuery_ >= heldQueryInterval_) {
+    const Uint32 sdl = SDL_GetGlobalMouseState(nullptr, nullptr);
+    lastHeld_ = 0;
+    if (sdl & SDL_BUTTON_LMASK) lastHeld_ |= 1u << mbLeft;
+    if (sdl & SDL_BUTTON_RMASK) lastHeld_ |= 1u << mbRight;
+    if (sdl & SDL_BUTTON_MMASK) lastHeld_ |= 1u << mbMiddle;
+    lastHeldQuery_ = now;
+    heldKnown_ = true;
+  }
+  mask = lastHeld_;
+  return true;
+}
+
+void SdlBackend::ForgetHeldButton(TMouseButton button) {
+  // SDL keeps its own count of held buttons and drops a press of one it
+  // counts as held: without the release, the next press would be lost. The
+  // release put back is taken at the next pump; the toolkit has delivered it
+  // already, so PollEvent drops it.
+  const int sdlButton = SdlButton(button);
+  if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(sdlButton))) return;
+  if (PutBackX11ButtonRelease(window_, sdlButton)) putBackReleases_ |= SDL_BUTTON(sdlButton);
+}

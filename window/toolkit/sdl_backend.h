@@ -23,6 +23,8 @@ class SdlBackend : public Backend {
   bool PollEvent(BackendEvent& e) override;
   bool WaitEvent() override;
   void SetPointerCapture(bool on) override;
+  bool QueryHeldButtons(unsigned& mask) override;
+  void ForgetHeldButton(TMouseButton button) override;
 
  private:
   SDL_Window* window_ = nullptr;
@@ -31,6 +33,16 @@ class SdlBackend : public Backend {
   // most, in performance-counter ticks.
   unsigned long long lastPump_ = 0;
   unsigned long long pumpInterval_ = 0;
+  // The last answer to QueryHeldButtons and when it was asked, in
+  // performance-counter ticks; how often at most it asks the window system.
+  unsigned long long lastHeldQuery_ = 0;
+  unsigned long long heldQueryInterval_ = 0;
+  unsigned lastHeld_ = 0;
+  bool heldKnown_ = false;
+  bool pointerStateKnown_ = false;  // whether the platform tells the buttons really held
+  // SDL button masks of releases put back for SDL to take, which the toolkit
+  // has delivered already.
+  unsigned putBackReleases_ = 0;
   std::string error_;
   // Used only when the window surface is not 32-bit XRGB.
   std::vector<Pixel> shadow_;
