@@ -90,11 +90,13 @@ sample() {
 start=$(date +%s)
 (
   printf '%8s %10s %5s %8s\n' seconds "RSS KiB" fds threads
+  next=0
   while kill -0 "$app" 2>/dev/null; do
     row=$(sample $(($(date +%s) - start))) || break
     echo "$row" >>"$scratch/samples"
     printf '%8s %10s %5s %8s\n' $row
-    sleep "$interval"
+    next=$((next + interval))
+    sleep $((start + next - $(date +%s))) 2>/dev/null || true
   done
 ) &
 sampler=$!
