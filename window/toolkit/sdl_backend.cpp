@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "window/toolkit/x11_error_filter.h"
+
 namespace {
 
 bool IsXrgb(const SDL_Surface* s) {
@@ -61,6 +63,7 @@ bool SdlBackend::Open() {
     return false;
   }
   open_ = true;
+  FilterX11Errors();
   pumpInterval_ = SDL_GetPerformanceFrequency() / 10000;  // 100 us
   return true;
 }
