@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "window/toolkit/sdl_x11_pointer.h"
+#include "window/toolkit/x11_error_filter.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ bool SdlBackend::Open() {
   const char* driver = SDL_GetCurrentVideoDriver();
   pointerStateKnown_ =
       driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "windows") == 0);
+  FilterX11Errors();
   return true;
 }
 
