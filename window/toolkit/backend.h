@@ -51,4 +51,8 @@ class Backend {
   virtual bool WaitEvent() = 0;
   // While on, pointer input goes to this window even outside it.
   virtual void SetPointerCapture(bool on) = 0;
+  // The window's icon, pixels 0xAARRGGBB with straight alpha, for the
+  // window system to show in task bars and switchers; backends without such
+  // a place ignore it.
+  virtual void SetWindowIcon(const PixelView& /*icon*/) {}
 };
