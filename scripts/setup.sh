@@ -11,6 +11,7 @@ run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
   fonts-liberation2 fonts-dejavu-core
+  librsvg2-bin libpng-dev  # the icons from their SVG, the window's icon from a PNG
 )
 
 # Tests, benchmarks, end-to-end servers and packaging checks.
@@ -19,7 +20,7 @@ test_packages=(
   xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick
   locales weston
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64
-  desktop-file-utils appstream lintian librsvg2-bin mandoc dpkg-dev file
+  desktop-file-utils appstream lintian mandoc man-db dpkg-dev file
   valgrind
 )
 

@@ -20,7 +20,15 @@
 //       pictures stacked from top to bottom.
 //   orvandel_snapshot --where T
 //       Prints target T as "X Y" in client coordinates.
+//   orvandel_snapshot --orbit DIR EVERY
+//       One whole orbit as the window starts (outside, "1 : 3"), GO held
+//       until the loop stops by itself: the window during every EVERYth
+//       frame, then after GO's release, as DIR/frame-NNNN.ppm. Time runs on
+//       the real cycle counter, calibrated first, so the proctime readout
+//       shows the real drawing time of this in-memory window. The README's
+//       animation is made from these (scripts/make_orbit_animation.sh).
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -134,7 +142,8 @@ void Act(HeadlessApp& app, const std::string& action) {
   app.Process();
 }
 
-int LabelTable(const std::string& name, const std::string& out, const std::vector<std::string>& texts) {
+int LabelTable(const std::string& name, const std::string& out,
+               const std::vector<std::string>& texts) {
   HeadlessApp app;
   TControl* c = app.form->FindControl(name);
   auto* label = dynamic_cast<TLabel*>(c);
@@ -158,6 +167,38 @@ int LabelTable(const std::string& name, const std::string& out, const std::vecto
   return 0;
 }
 
+int Orbit(const std::string& dir, int every) {
+  HeadlessApp app;
+  CalibrateTimer();
+  int written = 0;
+  const auto write = [&](PixelView screen) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%04d.ppm", written++);
+    if (!WritePpm(dir + name, screen)) Fail("cannot write " + dir + name);
+  };
+  // The label captions set after frame k - 1 are painted in the round of
+  // messages that follows this poll, so the counter here lags the circle by
+  // a frame.
+  int next = 0;
+  app.backend.OnPoll = [&] {
+    if (!running) return;
+    const long frame = std::lround(scene.orbitAngle / kOrbitStep);
+    if (frame < next) return;
+    write(app.backend.ScreenPixels());
+    next = static_cast<int>(frame / every + 1) * every;
+  };
+  const TPoint go = Target(app, "GObutton");
+  app.backend.PointerMove(go.x, go.y);
+  app.backend.Press(go.x, go.y);
+  app.Process();
+  app.backend.OnPoll = nullptr;
+  if (written < 2) Fail("the animation did not run");
+  app.backend.Release(go.x, go.y);
+  app.Process();
+  write(app.backend.ScreenPixels());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +207,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: orvandel_snapshot OUT.ppm [ACTION...]\n"
                  "       orvandel_snapshot --label-table NAME OUT.ppm TEXT...\n"
-                 "       orvandel_snapshot --where TARGET\n");
+                 "       orvandel_snapshot --where TARGET\n"
+                 "       orvandel_snapshot --orbit DIR EVERY\n");
     return 2;
   }
   if (args[0] == "--label-table") {
@@ -179,6 +221,11 @@ int main(int argc, char** argv) {
     const TPoint p = Target(app, args[1]);
     std::printf("%d %d\n", p.x, p.y);
     return 0;
+  }
+  if (args[0] == "--orbit") {
+    if (args.size() != 3 || std::atoi(args[2].c_str()) < 1)
+      Fail("--orbit needs a folder and a frame interval of at least 1");
+    return Orbit(args[1], std::atoi(args[2].c_str()));
   }
   HeadlessApp app;
   readFrameCounter = ReadFakeCounter;

@@ -63,4 +63,8 @@ class Backend {
   // The toolkit found that a release of this button never came and has
   // delivered it itself; the platform layer puts its own record right.
   virtual void ForgetHeldButton(TMouseButton button) { (void)button; }
+  // The window's icon, pixels 0xAARRGGBB with straight alpha, for the
+  // window system to show in task bars and switchers; backends without such
+  // a place ignore it.
+  virtual void SetWindowIcon(const PixelView& /*icon*/) {}
 };

@@ -14,6 +14,10 @@ class SdlBackend : public Backend {
   bool Open();
   ~SdlBackend() override;
   const std::string& Error() const { return error_; }
+  // The name the window system knows the program's windows by (X11's
+  // WM_CLASS, Wayland's app_id), which desktop entries match; call before
+  // Open().
+  static void SetApplicationId(const std::string& id);
 
   void CreateWindow(const std::string& title, int clientWidth, int clientHeight) override;
   void ShowWindow() override;
@@ -25,6 +29,7 @@ class SdlBackend : public Backend {
   void SetPointerCapture(bool on) override;
   bool QueryHeldButtons(unsigned& mask) override;
   void ForgetHeldButton(TMouseButton button) override;
+  void SetWindowIcon(const PixelView& icon) override;
 
  private:
   SDL_Window* window_ = nullptr;
