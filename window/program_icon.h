@@ -1,7 +1,7 @@
 #pragma once
 // The program's icon for its window: the installed icon's artwork at 64 x 64,
 // made at build time. Its pixels hold 0xAARRGGBB, alpha not premultiplied.
-// Empty where the build makes none (a cross build).
+// Empty in a Windows build, which makes none.
 
 #include "window/toolkit/graphics_types.h"
 
