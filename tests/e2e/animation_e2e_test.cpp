@@ -121,22 +121,22 @@ TEST_F(HoldingGo, AdvancesWhileHeldAndStopsOnRelease) {
   EXPECT_TRUE(HasGoLook(held, kBlack, kWhite)) << "GO is not sunken while held";
   s.Up();
 
-  // Then it stops, short of the whole orbit, and stays stopped.
+  // Then it stops, short of the whole orbit, and stays stopped. GO drawn
+  // raised shows the release was handled, and the loop draws no frame after
+  // that.
   Image still;
   ASSERT_TRUE(WaitFor(
       s,
-      [&](const Image& a) {
-        Sleep(0.3);
-        still = s.Client();
-        return a == still;
+      [&](const Image& img) {
+        still = img;
+        return HasGoLook(img, kWhite, kBlack);
       },
       kPatience))
-      << "the picture never stood still after the release";
+      << "GO was not drawn raised after the release";
   const Sighting stopped{FrameOnScreen(still), SecondsSince(pressed)};
   EXPECT_TRUE(NoFasterThanAHundredASecond(stopped));
   EXPECT_GE(stopped.frame, beforeRelease.frame);
   EXPECT_LT(stopped.frame, kOrbitFrames - 1) << "the animation ran on to the end of the orbit";
-  EXPECT_TRUE(HasGoLook(still, kWhite, kBlack)) << "GO is not raised after the release";
   Sleep(0.5);
   EXPECT_TRUE(SameImage(s.Client(), still, "half a second after stopping"));
 

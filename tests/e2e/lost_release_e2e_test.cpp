@@ -54,9 +54,11 @@ TEST_P(ReleaseWhileTheWindowChanged, StopsTheAnimationAndTheNextClickWorks) {
   const auto released = Clock::now();
   GetParam().changeAndRelease(s);
 
-  // It stops, short of the whole orbit, and GO is no longer drawn sunken.
+  // It stops, short of the whole orbit, and GO is no longer drawn sunken. A
+  // busy host can hold the program up for a moment: still means a second
+  // without change.
   ASSERT_TRUE(WaitForDrawing(
-      s, [](const Image& a, const Image& b) { return a == b; }, 0.3, kPatience))
+      s, [](const Image& a, const Image& b) { return a == b; }, 1.0, kPatience))
       << "still animating after the release";
   const double stoppedAfter = SecondsSince(released);
   const Image stopped = s.Client();
