@@ -121,26 +121,38 @@ class Monkey {
   }
 
   // Counting up to 100 turns takes GO held for 20 orbits or more, 25,000
-  // frames and up; drawing them all would take most of the run. So at half
+  // frames and up, and a press runs to the end of its orbit only when held
+  // for 1257 frames; drawing them all would take most of the run. So at half
   // of the starts the scene first moves on by as many frames as bring the
-  // count to 97 and up, with the frame loop's own steps (steps 5
-  // to 7 of each frame) but without drawing or waiting: the state a user
-  // reaches by holding GO press after press with no command between.
+  // count to 97 and up, with the frame loop's own steps (steps 5 to 7 of
+  // each frame) but without drawing or waiting: the state a user reaches by
+  // holding GO press after press with no command between. Half of these
+  // stop within 40 frames of an orbit's end, or on it, where the loop
+  // ended by itself.
   void HeldForLong() {
     scene.rollMode = static_cast<std::uint8_t>(Below(2));
     app_->form->ratiogroup->SetItemIndex(Below(4));
     SelectSceneParams();
+    app_->form->Invalidate();
     if (scene.spinFactor == 0) return;
-    const double framesPerTurn = kTwoPiDouble / (scene.spinFactor * 0.005);
-    // From a few frames before the 98th turn to past the 104th.
-    const long frames = std::lround(framesPerTurn * Between(98, 104)) - Between(0, 60);
-    for (long i = 0; i < frames; ++i) {
-      if (scene.orbitAngle >= kTwoPi)
-        scene.orbitAngle = static_cast<double>(scene.orbitAngle - kTwoPi);
-      scene.orbitAngle += 0.005;
-      AdvanceRotation(0.005);
+    const long frames =
+        std::lround(kTwoPiDouble / (scene.spinFactor * 0.005) * Between(98, 104)) - Between(0, 60);
+    for (long i = 0; i < frames; ++i) Step();
+    const int r = Below(4);
+    if (r < 2) {
+      // On to the end of an orbit, or to within 40 frames of it.
+      const long double stopAt = r == 0 ? kTwoPi : kTwoPi - 0.005L * Between(1, 40);
+      while (!(scene.orbitAngle > stopAt)) Step();
     }
     RenderFrame();
+  }
+
+  // Steps 5 to 7 of a frame of the loop.
+  static void Step() {
+    if (scene.orbitAngle >= kTwoPi)
+      scene.orbitAngle = static_cast<double>(scene.orbitAngle - kTwoPi);
+    scene.orbitAngle += 0.005;
+    AdvanceRotation(0.005);
   }
 
   // Every poll comes after the previous event was handled: check, move the
