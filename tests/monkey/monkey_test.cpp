@@ -8,9 +8,16 @@
 // 8000 x 8000, and close requests; a close ends the program, and the stream
 // goes on with a new one. While GO runs the frame loop, the next events are
 // pushed from the backend's poll, that is from inside the loop's wait, on a
-// clock the monkey drives: each poll moves it on by a random part of a
-// frame, and each frame's drawing takes a random time, now and then longer
-// than the period.
+// clock the monkey drives: each reading moves it on by up to 1.5 ms, so
+// drawing a frame seems to take that long, and each poll by up to 0.4 ms,
+// now and then by 10 to 30 ms, longer than a frame. Half of the program's
+// starts begin from a scene moved on by about 100 turns (see HeldForLong).
+//
+// Checked after every event: the circles' sizes are the row of the selected
+// item in the table of the mode; the count is at most 100 and shown as it
+// is; the orbit angle lies in [0, 2 pi + 0.005] and the spin angle in
+// [0, 2 pi); loops nest at most 32 deep; and with no loop running, nothing
+// is running. At the end every button is released and the same holds.
 //
 // ORVANDEL_MONKEY_SEED=N replays a run exactly; without it each run takes a
 // new seed. The seed is printed first, and again with any failure.
@@ -18,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,7 +57,8 @@ std::uint64_t SeedFromEnvironment() {
 }
 
 long EventsFromEnvironment() {
-  if (const char* s = std::getenv("ORVANDEL_MONKEY_EVENTS")) return std::strtol(s, nullptr, 0);
+  if (const char* s = std::getenv("ORVANDEL_MONKEY_EVENTS"))
+    return std::max(1L, std::strtol(s, nullptr, 0));
   return 100'000;
 }
 
@@ -121,26 +130,39 @@ class Monkey {
   }
 
   // Counting up to 100 turns takes GO held for 20 orbits or more, 25,000
-  // frames and up; drawing them all would take most of the run. So at half
+  // frames and up, and a press runs to the end of its orbit only when held
+  // for 1257 frames; drawing them all would take most of the run. So at half
   // of the starts the scene first moves on by as many frames as bring the
-  // count to 97 and up, with the frame loop's own steps (steps 5
-  // to 7 of each frame) but without drawing or waiting: the state a user
-  // reaches by holding GO press after press with no command between.
+  // count to 97 and up, with what the frame loop does at the end of each
+  // frame (bring the angle back past a whole turn, step it, count the spin)
+  // but without drawing or waiting: the state a user reaches by
+  // holding GO press after press with no command between. Half of these
+  // stop within 40 frames of an orbit's end, or on it, where the loop
+  // ended by itself.
   void HeldForLong() {
     scene.rollMode = static_cast<std::uint8_t>(Below(2));
     app_->form->ratiogroup->SetItemIndex(Below(4));
     SelectSceneParams();
+    app_->form->Invalidate();
     if (scene.spinFactor == 0) return;
-    const double framesPerTurn = kTwoPiDouble / (scene.spinFactor * 0.005);
-    // From a few frames before the 98th turn to past the 104th.
-    const long frames = std::lround(framesPerTurn * Between(98, 104)) - Between(0, 60);
-    for (long i = 0; i < frames; ++i) {
-      if (scene.orbitAngle >= kTwoPi)
-        scene.orbitAngle = static_cast<double>(scene.orbitAngle - kTwoPi);
-      scene.orbitAngle += 0.005;
-      AdvanceRotation(0.005);
+    const long frames =
+        std::lround(kTwoPiDouble / (scene.spinFactor * 0.005) * Between(98, 104)) - Between(0, 60);
+    for (long i = 0; i < frames; ++i) Step();
+    const int r = Below(4);
+    if (r < 2) {
+      // On to the end of an orbit, or to within 40 frames of it.
+      const long double stopAt = r == 0 ? kTwoPi : kTwoPi - 0.005L * Between(1, 40);
+      while (!(scene.orbitAngle > stopAt)) Step();
     }
     RenderFrame();
+  }
+
+  // The end of a frame of the loop, as in RunAnimation.
+  static void Step() {
+    if (scene.orbitAngle >= kTwoPi)
+      scene.orbitAngle = static_cast<double>(scene.orbitAngle - kTwoPi);
+    scene.orbitAngle += 0.005;
+    AdvanceRotation(0.005);
   }
 
   // Every poll comes after the previous event was handled: check, move the
