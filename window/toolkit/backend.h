@@ -20,7 +20,7 @@ struct BackendEvent {
     PointerLeftWindow,
     KeyDown,
     KeyUp,
-    Exposed,  // part or all of the window must be drawn again
+    Exposed,  // x, y, width, height: an area to draw again; all when width is 0
     Resized,  // width, height: the new client size
     CloseRequested,
   };
