@@ -99,6 +99,45 @@ TEST(NoDisplay, DisplayAtNoServerEndsWithTheMessage) {
   std::printf("ended after %.3f s: %s", took, r.out.c_str());
 }
 
+// The window's width and height as the server has them.
+Point WindowSize(Session& s) {
+  const CommandResult info = RunCommand({"xwininfo", "-id", std::to_string(s.WindowId())});
+  Point size{-1, -1};
+  const auto w = info.out.find("Width: "), h = info.out.find("Height: ");
+  if (w != std::string::npos) size.x = std::atoi(info.out.c_str() + w + 7);
+  if (h != std::string::npos) size.y = std::atoi(info.out.c_str() + h + 8);
+  return size;
+}
+
+// With no window manager to keep the maximum size, another client can make
+// the window any size; the program brings it back and draws on.
+TEST(WindowSize, FarBeyondTheMaximumComesBackAndOneByOneAndBackStillShowsThePicture) {
+  Session s;
+  s.Start();
+  s.MoveAway();
+  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
+  s.Resize(20000, 20000);
+  const auto start = Clock::now();
+  Point size = WindowSize(s);
+  while ((size.x > 8192 || size.y > 8192) && SecondsSince(start) < 20) {
+    Sleep(0.1);
+    size = WindowSize(s);
+  }
+  EXPECT_LE(size.x, 8192);
+  EXPECT_LE(size.y, 8192);
+  std::printf("20000 x 20000 came back to %d x %d after %.3f s\n", size.x, size.y,
+              SecondsSince(start));
+  // A repaint of 8192 x 8192 takes a while; then 1 x 1 and back.
+  const auto small = Clock::now();
+  s.Resize(1, 1);
+  Sleep(0.2);
+  s.Resize(kClientWidth, kClientHeight);
+  EXPECT_TRUE(s.WaitForClient(Snapshot({"resize:1,1", "resize:754,629"}), "back to its size", {},
+                              kSanitized ? 90 : 30));
+  std::printf("back at its size, picture shown, %.3f s later\n", SecondsSince(small));
+  EXPECT_TRUE(s.ProgramRunning()) << s.ProgramStderr();
+}
+
 struct DepthCase {
   const char* name;
   int depth;

@@ -208,7 +208,7 @@ void TForm::Dispatch(const BackendEvent& e) {
     case K::Resized:
       clientWidth_ = e.width;
       clientHeight_ = e.height;
-      Invalidate();
+      if (!e.exposesItself) Invalidate();
       break;
     case K::CloseRequested:
       Close();

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -175,9 +176,19 @@ void SdlBackend::ChoosePresenter() {
 }
 
 void SdlBackend::ResizeFrame(int width, int height) {
-  frameWidth_ = std::max(0, width);
-  frameHeight_ = std::max(0, height);
-  frame_.assign(static_cast<std::size_t>(frameWidth_) * frameHeight_, 0);
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (width == frameWidth_ && height == frameHeight_ && frame_) return;
+  // What both sizes share is kept, so that only exposed areas need drawing.
+  std::unique_ptr<Pixel[]> frame(new Pixel[static_cast<std::size_t>(width) * height]);
+  const int keepWidth = std::min(width, frameWidth_);
+  for (int y = 0; frame_ && y < std::min(height, frameHeight_); ++y) {
+    const Pixel* from = frame_.get() + static_cast<std::size_t>(y) * frameWidth_;
+    std::copy(from, from + keepWidth, frame.get() + static_cast<std::size_t>(y) * width);
+  }
+  frame_ = std::move(frame);
+  frameWidth_ = width;
+  frameHeight_ = height;
 }
 
 bool SdlBackend::SizeChanged() {
@@ -212,13 +223,13 @@ void SdlBackend::DestroyWindow() {
   presenter_.reset();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  frame_.clear();
+  frame_.reset();
   frameWidth_ = frameHeight_ = 0;
 }
 
 PixelView SdlBackend::Surface() {
   if (!window_) return {};
-  return {frame_.data(), frameWidth_, frameHeight_, frameWidth_};
+  return {frame_.get(), frameWidth_, frameHeight_, frameWidth_};
 }
 
 void SdlBackend::Present(const TRect& r0) {
@@ -303,6 +314,8 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
             out.kind = K::Resized;
             out.width = frameWidth_;
             out.height = frameHeight_;
+            // X exposes what the new size shows; nothing beyond the screen.
+            out.exposesItself = x11_;
             return true;
           case SDL_WINDOWEVENT_CLOSE:
             out.kind = K::CloseRequested;

@@ -5,7 +5,6 @@
 // whole-number scale; SDL's input, with pointer positions brought back to 1x.
 
 #include <memory>
-#include <vector>
 
 #include "window/toolkit/backend.h"
 
@@ -50,8 +49,9 @@ class SdlBackend : public Backend {
   int unitScale_ = 1;
   bool oversize_ = false;
   std::unique_ptr<SdlPresenter> presenter_;
-  // The client area at 1x.
-  std::vector<Pixel> frame_;
+  // The client area at 1x. Not cleared when made: every part is drawn
+  // before it is shown.
+  std::unique_ptr<Pixel[]> frame_;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
   // When input was last fetched from the window system, and how often at
