@@ -14,9 +14,12 @@
 namespace e2e {
 namespace {
 
-// Bounds the issue sets, with room for the sanitizers' slower start and exit.
-const double kSignalExit = kSanitized ? 2 : 0.5;
-const double kLostDisplayExit = kSanitized ? 3 : 1;
+// The program's bounds for ending, checked in the release build only: the
+// sanitizers' leak check at exit takes seconds on a loaded machine. Both
+// builds print the time measured.
+constexpr double kSignalExit = 0.5;
+constexpr double kLostDisplayExit = 1;
+constexpr double kNoDisplayExit = 2;  // from the start, the timer's calibration included
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -94,7 +97,9 @@ TEST(NoDisplay, DisplayAtNoServerEndsWithTheMessage) {
   const double took = SecondsSince(start);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(OneLineSaying(r.out, "no X server answers at DISPLAY=" + display));
-  EXPECT_LT(took, kSanitized ? 6 : 2);
+  if (!kSanitized) {
+    EXPECT_LT(took, kNoDisplayExit);
+  }
   RecordProperty("exit_ms", static_cast<int>(took * 1000));
   std::printf("ended after %.3f s: %s", took, r.out.c_str());
 }
@@ -211,8 +216,10 @@ TEST_P(Signal, EndsTheProgramWithStatusZero) {
   s.SignalProgram(GetParam().signal);
   const int status = s.WaitExit(10);
   const double took = SecondsSince(sent);
-  EXPECT_EQ(status, 0) << "ended by signal " << s.ProgramSignal();
-  EXPECT_LT(took, kSignalExit);
+  EXPECT_EQ(status, 0) << "ended by signal " << s.ProgramSignal() << ": " << s.ProgramStderr();
+  if (!kSanitized) {
+    EXPECT_LT(took, kSignalExit);
+  }
   EXPECT_EQ(s.ProgramStderr(), "");
   RecordProperty("exit_ms", static_cast<int>(took * 1000));
   std::printf("ended %.3f s after the signal\n", took);
@@ -269,7 +276,9 @@ TEST_P(LostDisplay, ServerKilledTwentyTimesEndsWithOneLineEveryTime) {
     ASSERT_EQ(status, 1) << "round " << i;
     ASSERT_TRUE(OneLineSaying(s.ProgramStderr(), "lost the connection to the X server"))
         << "round " << i;
-    EXPECT_LT(took, kLostDisplayExit) << "round " << i;
+    if (!kSanitized) {
+      EXPECT_LT(took, kLostDisplayExit) << "round " << i;
+    }
   }
   RecordProperty("slowest_exit_ms", static_cast<int>(slowest * 1000));
   std::printf("slowest exit after the server's death: %.3f s\n", slowest);

@@ -41,7 +41,8 @@ TEST_F(OnWeston, ShowsTheHeadlessRenderingAndSwitchesModeOnAPress) {
 // decorations here, so no close button exists to press.
 TEST_F(OnWeston, SigtermEndsTheProgramWithStatusZero) {
   s.SignalProgram(SIGTERM);
-  EXPECT_EQ(s.WaitExit(kSanitized ? 5 : 2), 0) << "ended by signal " << s.ProgramSignal();
+  EXPECT_EQ(s.WaitExit(kSanitized ? 10 : 2), 0)
+      << "ended by signal " << s.ProgramSignal() << ": " << s.ProgramStderr();
   EXPECT_EQ(s.ProgramStderr().find("orvandel:"), std::string::npos) << s.ProgramStderr();
 }
 
@@ -50,7 +51,9 @@ TEST_F(OnWeston, CompositorGoneEndsWithOneLine) {
   s.KillServer();
   EXPECT_EQ(s.WaitExit(10), 1) << "ended by signal " << s.ProgramSignal();
   const double took = SecondsSince(killed);
-  EXPECT_LT(took, kSanitized ? 3 : 1);
+  if (!kSanitized) {
+    EXPECT_LT(took, 1.0);
+  }  // as on X11: release build only
   const std::string err = s.ProgramStderr();
   EXPECT_NE(err.find("orvandel: lost the connection to the Wayland compositor\n"),
             std::string::npos)
