@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// The common case: whole picture pixels, at a scale the compiler knows.
+template <int kScale>
+void WidenWhole(const Pixel* src, int count, Pixel* to) {
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < kScale; ++k) to[i * kScale + k] = src[i];
+}
+
+}  // namespace
+
 void RepeatPixels(PixelView from, int scale, const TRect& out, Pixel* to, int toStride) {
   if (out.IsEmpty()) return;
   const int w = out.Width();
@@ -11,13 +22,20 @@ void RepeatPixels(PixelView from, int scale, const TRect& out, Pixel* to, int to
     return;
   }
   // Each picture row is widened once, then copied to the rows below it.
+  const bool whole = out.left % scale == 0 && out.right % scale == 0;
   for (int y = out.top; y < out.bottom;) {
     const Pixel* src = from.Row(y / scale);
-    int x = out.left;
-    for (int sx = out.left / scale; x < out.right; ++sx) {
-      const Pixel p = src[sx];
-      const int end = std::min(out.right, (sx + 1) * scale);
-      for (; x < end; ++x) to[x - out.left] = p;
+    if (whole && scale == 2) {
+      WidenWhole<2>(src + out.left / 2, w / 2, to);
+    } else if (whole && scale == 3) {
+      WidenWhole<3>(src + out.left / 3, w / 3, to);
+    } else {
+      int x = out.left;
+      for (int sx = out.left / scale; x < out.right; ++sx) {
+        const Pixel p = src[sx];
+        const int end = std::min(out.right, (sx + 1) * scale);
+        for (; x < end; ++x) to[x - out.left] = p;
+      }
     }
     const int rows = std::min(out.bottom, (y / scale + 1) * scale) - y;
     for (int k = 1; k < rows; ++k)
