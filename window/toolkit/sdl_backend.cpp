@@ -165,8 +165,9 @@ void SdlBackend::ChoosePresenter() {
     if (!presenter_) {
       if (!why.empty()) why += "; ";
       why += textureWhy;
-      if (x11_) {
-        ExitForDisplayFailure("the screen's depth of " + std::to_string(X11ScreenDepth(window_)) +
+      const int depth = x11_ ? X11ScreenDepth(window_) : 0;
+      if (depth != 0 && depth != 24 && depth != 32) {
+        ExitForDisplayFailure("the screen's depth of " + std::to_string(depth) +
                               " bits is not supported (" + why + ")");
       }
       ExitForDisplayFailure("cannot show the window on SDL's " +
