@@ -260,7 +260,11 @@ int main(int argc, char** argv) {
       sdlApp->ProcessMessages();
       SDL_Delay(5);
     }
-    push = PushSdl;
+    // SDL's x11 driver reports screen pixels: at a high-dpi scale each
+    // client pixel is scale screen pixels wide.
+    push = [scale = sdl->Scale()](BackendEvent::Kind kind, int x, int y) {
+      PushSdl(kind, x * scale, y * scale);
+    };
   }
   ChooseScene(o);
 
@@ -309,6 +313,11 @@ int main(int argc, char** argv) {
       "us "
       "(readout %.1f), max %.0f us\n",
       drawMedian, drawMedian * 0.01, drawP99, drawP99 * 0.01, Percentile(drawing, 1.0));
+  std::size_t firstSecond = 0;
+  while (firstSecond < frames.size() && frames[firstSecond].wallT0 - frames[0].wallT0 < 1e6)
+    ++firstSecond;
+  std::printf("frames begun in the first second: %zu; screen scale %d\n", firstSecond,
+              sdl ? sdl->Scale() : 1);
   const double wallSeconds = (wallAfter - wallBefore) / 1e6;
   const double cpuSeconds = CpuSeconds(after) - CpuSeconds(before);
   std::printf("orbit: wall %.3f s; CPU %.3f s (user %.3f, system %.3f), %.1f %% of one core\n",

@@ -9,7 +9,7 @@ set -euo pipefail
 # Building and running.
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libwayland-dev
   fonts-liberation2 fonts-dejavu-core
   librsvg2-bin libpng-dev  # the icons from their SVG, the window's icon from a PNG
 )

@@ -37,7 +37,7 @@ std::string ReadAll(const std::string& path) {
 
 // Starts a program found on PATH. The child dies with the test, so that
 // a test killed at its timeout leaves no server or window behind.
-pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd, bool quietStderr) {
+pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd, bool quietStderr, int stderrFd = -1) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -51,6 +51,7 @@ pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd, bool quietStderr
   dup2(null, 0);
   if (stdoutFd >= 0) dup2(stdoutFd, 1);
   if (quietStderr) dup2(null, 2);
+  if (stderrFd >= 0) dup2(stderrFd, 2);
   execvp(args[0], args.data());
   _exit(127);
 }
@@ -59,13 +60,14 @@ pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd, bool quietStderr
 int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 // Waits for a child to end; false if it is still running at the deadline.
-bool Reap(pid_t pid, double timeout, int* status) {
+bool Reap(pid_t pid, double timeout, int* status, int* signal = nullptr) {
   const auto start = Clock::now();
   for (;;) {
     int s = 0;
     const pid_t r = waitpid(pid, &s, WNOHANG);
     if (r == pid) {
       if (status) *status = ExitStatus(s);
+      if (signal) *signal = WIFSIGNALED(s) ? WTERMSIG(s) : 0;
       return true;
     }
     if (r < 0) return true;  // not ours, or already reaped
@@ -106,12 +108,16 @@ std::uint32_t Be32(const std::string& b, std::size_t at) {
          std::uint32_t{static_cast<unsigned char>(b[at + 3])};
 }
 
-// The 8-bit value of the channel that `mask` selects.
+// The channel that `mask` selects, in 8 bits: a narrower one in the top
+// bits, a wider one by its top 8 bits.
 std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
   if (mask == 0) return 0;
-  const int shift = __builtin_ctz(mask);
-  return ((pixel & mask) >> shift) & 0xFF;
+  const int bits = __builtin_popcount(mask);
+  const std::uint32_t v = (pixel & mask) >> __builtin_ctz(mask);
+  return bits >= 8 ? v >> (bits - 8) : v << (8 - bits);
 }
+
+int ChannelBits(std::uint32_t mask) { return std::min(8, __builtin_popcount(mask)); }
 
 void WritePpm(const std::string& path, const Image& img) {
   std::ofstream out(path, std::ios::binary);
@@ -160,9 +166,29 @@ Image Image::Crop(Box b) const {
   b.h = std::max(0, std::min(b.h, height - b.y));
   out.width = b.w;
   out.height = b.h;
+  out.redBits = redBits, out.greenBits = greenBits, out.blueBits = blueBits;
   out.px.reserve(static_cast<std::size_t>(b.w) * b.h);
   for (int y = 0; y < b.h; ++y)
     for (int x = 0; x < b.w; ++x) out.px.push_back(At(b.x + x, b.y + y));
+  return out;
+}
+
+Image InScreenFormat(const Image& img, const Image& screen) {
+  const auto keep = [](int bits) { return (0xFFu << (8 - bits)) & 0xFFu; };
+  const std::uint32_t mask = keep(screen.redBits) << 16 | keep(screen.greenBits) << 8 | keep(screen.blueBits);
+  Image out = img;
+  for (std::uint32_t& p : out.px) p &= mask;
+  out.redBits = screen.redBits, out.greenBits = screen.greenBits, out.blueBits = screen.blueBits;
+  return out;
+}
+
+Image Repeated(const Image& img, int scale) {
+  Image out;
+  out.width = img.width * scale;
+  out.height = img.height * scale;
+  out.px.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.px[static_cast<std::size_t>(y) * out.width + x] = img.At(x / scale, y / scale);
   return out;
 }
 
@@ -201,12 +227,14 @@ Image ParseXwd(const std::string& b) {
   constexpr std::uint32_t kZPixmap = 2;
   // With more than one visual on the screen, xwd packs the root's pixels
   // into 24 bits.
-  if (version != 7 || format != kZPixmap || (bitsPerPixel != 24 && bitsPerPixel != 32)) return img;
+  if (version != 7 || format != kZPixmap || (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32))
+    return img;
   const std::uint32_t bytes = bitsPerPixel / 8;
   const std::size_t data = headerSize + static_cast<std::size_t>(colours) * 12;
   if (bytesPerLine < width * bytes || b.size() < data + static_cast<std::size_t>(bytesPerLine) * height) return img;
   img.width = static_cast<int>(width);
   img.height = static_cast<int>(height);
+  img.redBits = ChannelBits(redMask), img.greenBits = ChannelBits(greenMask), img.blueBits = ChannelBits(blueMask);
   img.px.resize(static_cast<std::size_t>(width) * height);
   for (std::uint32_t y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const unsigned char*>(b.data() + data + std::size_t{y} * bytesPerLine);
@@ -333,7 +361,7 @@ Point Where(const std::string& target) {
   return p;
 }
 
-Session::Session() {
+Session::Session(const ServerOptions& options) : options_(options) {
   StartServer();
   if (display_.empty()) return;
   setenv("DISPLAY", display_.c_str(), 1);
@@ -349,12 +377,47 @@ Session::Session() {
   // Creation, mapping and destruction of top-level windows, for the times.
   XSelectInput(D(dpy_), DefaultRootWindow(D(dpy_)), SubstructureNotifyMask);
   XSync(D(dpy_), False);
+  // Our connection stays open, so the server keeps the resources.
+  if (!options_.resources.empty()) {
+    const std::string file = (ScratchDir() / ("resources" + display_.substr(1))).string();
+    std::ofstream(file) << options_.resources << "\n";
+    const CommandResult r = RunCommand({"xrdb", "-nocpp", "-merge", file});
+    EXPECT_EQ(r.status, 0) << "xrdb failed";
+  }
+  if (options_.wayland) StartWeston();
 }
 
 Session::~Session() {
   Stop(program_, kSanitized ? 10 : 3);
+  Stop(weston_, 5);
   if (dpy_) XCloseDisplay(D(dpy_));
   Stop(server_, 5);
+}
+
+void Session::StartWeston() {
+  // A runtime directory of our own holds the compositor's socket.
+  const std::string runtime = (ScratchDir() / ("xdg" + display_.substr(1))).string();
+  std::filesystem::create_directory(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string socket = "wayland-orvandel";
+  weston_ = Spawn({"weston", "--backend=x11-backend.so", "--use-pixman", "--idle-time=0",
+                   "--width=" + std::to_string(options_.width), "--height=" + std::to_string(options_.height),
+                   "--socket=" + socket},
+                  -1, true);
+  const auto start = Clock::now();
+  while (!std::filesystem::exists(runtime + "/" + socket) && SecondsSince(start) < 30) Sleep(0.05);
+  ASSERT_TRUE(std::filesystem::exists(runtime + "/" + socket)) << "weston did not start";
+  setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "wayland", 1);
+  // On Wayland SDL loads Mesa's EGL drivers with dlopen and unloads them at
+  // the end; what they keep is then reported from unknown code that no
+  // suppression can name (the slow unwinder that would name it makes the
+  // start take over 30 s). The X11 sessions check the program's own leaks.
+  if (kSanitized) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+  }
 }
 
 void Session::StartServer() {
@@ -367,7 +430,9 @@ void Session::StartServer() {
     int fds[2];
     if (pipe(fds) != 0) break;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    const pid_t pid = Spawn({"Xvfb", std::string(":").append(number), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    const std::string screen = std::to_string(options_.width) + "x" + std::to_string(options_.height) + "x" +
+                               std::to_string(options_.depth);
+    const pid_t pid = Spawn({"Xvfb", std::string(":").append(number), "-screen", "0", screen, "-nolisten", "tcp",
                              "-displayfd", std::to_string(fds[1])},
                             -1, true);
     close(fds[1]);
@@ -391,17 +456,70 @@ void Session::StartServer() {
   ADD_FAILURE() << "cannot start Xvfb on any display from :90 to :189";
 }
 
+void Session::SpawnProgram() {
+  static int count = 0;
+  stderrPath_ = (ScratchDir() / ("stderr" + std::to_string(count++))).string();
+  const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  startedAt_ = Clock::now();
+  program_ = Spawn({ORVANDEL_EXE}, -1, false, err);
+  if (err >= 0) close(err);
+}
+
+std::string Session::ProgramStderr() const { return stderrPath_.empty() ? "" : ReadAll(stderrPath_); }
+
 void Session::Start() {
   ASSERT_NE(dpy_, nullptr) << "no X server";
-  startedAt_ = Clock::now();
-  program_ = Spawn({ORVANDEL_EXE}, -1, false);
-  ASSERT_GT(program_, 0) << "cannot start " << ORVANDEL_EXE;
   const double timeout = kSanitized ? 120 : 60;  // a busy machine's worst, not a goal
+  const bool mapped = Launch(timeout);
+  ASSERT_TRUE(mapped || ProgramRunning()) << "the program ended before showing its window, status "
+                                          << programStatus_ << ": " << ProgramStderr();
+  ASSERT_TRUE(mapped) << "no window named Orvandel was mapped within " << timeout << " s";
+}
+
+bool Session::Launch(double timeout) {
+  SpawnProgram();
+  if (program_ <= 0) return false;
   while (mappedAfter_ < 0 && SecondsSince(startedAt_) < timeout) {
     Pump(0.05);
-    ASSERT_TRUE(ProgramRunning()) << "the program ended before showing its window, status " << programStatus_;
+    if (!ProgramRunning()) return false;
   }
-  ASSERT_GE(mappedAfter_, 0) << "no window named Orvandel was mapped within " << timeout << " s";
+  return mappedAfter_ >= 0;
+}
+
+void Session::StartWayland(const Image& first) {
+  ASSERT_GT(weston_, 0) << "no compositor";
+  SpawnProgram();
+  ASSERT_GT(program_, 0);
+  // The compositor places the window; find it by its picture's top row.
+  const double timeout = kSanitized ? 120 : 60;
+  while (SecondsSince(startedAt_) < timeout) {
+    ASSERT_TRUE(ProgramRunning()) << "the program ended, status " << programStatus_ << ": " << ProgramStderr();
+    const Image root = ParseXwd(RunCommand({"xwd", "-root", "-silent"}).out);
+    for (int y = 0; y + first.height <= root.height; ++y) {
+      for (int x = 0; x + first.width <= root.width; ++x) {
+        int i = 0;
+        while (i < first.width && root.At(x + i, y) == first.At(i, 0)) ++i;
+        if (i < first.width || root.Crop({x, y, first.width, first.height}) != first) continue;
+        waylandClient_ = {x, y, first.width, first.height};
+        mappedAfter_ = SecondsSince(startedAt_);
+        return;
+      }
+    }
+    Sleep(0.05);
+  }
+  FAIL() << "the window's first picture did not show within " << timeout << " s";
+}
+
+void Session::SignalProgram(int signal) {
+  if (program_ > 0) kill(program_, signal);
+}
+
+void Session::KillServer() {
+  // Our own connection goes first, so that its loss cannot end the test.
+  if (dpy_) XCloseDisplay(D(dpy_));
+  dpy_ = nullptr;
+  if (weston_ > 0) kill(weston_, SIGKILL);
+  if (server_ > 0) kill(server_, SIGKILL);
 }
 
 void Session::Pump(double timeout) {
@@ -429,6 +547,7 @@ void Session::Pump(double timeout) {
 }
 
 Point Session::Origin() {
+  if (options_.wayland) return {waylandClient_.x, waylandClient_.y};
   int x = 0, y = 0;
   ::Window child = 0;
   XTranslateCoordinates(D(dpy_), window_, DefaultRootWindow(D(dpy_)), 0, 0, &x, &y, &child);
@@ -442,7 +561,7 @@ void Session::Move(Point p) {
 
 void Session::MoveAway() {
   // The bottom-right corner of the screen is outside the centred window.
-  RunCommand({"xdotool", "mousemove", "1020", "764"});
+  RunCommand({"xdotool", "mousemove", std::to_string(options_.width - 4), std::to_string(options_.height - 4)});
 }
 
 void Session::Down() { RunCommand({"xdotool", "mousedown", "1"}); }
@@ -451,7 +570,11 @@ void Session::Up() { RunCommand({"xdotool", "mouseup", "1"}); }
 
 Image Session::Client() {
   XWindowAttributes a{};
-  if (!XGetWindowAttributes(D(dpy_), window_, &a)) return {};
+  if (options_.wayland) {
+    a.width = waylandClient_.w, a.height = waylandClient_.h;
+  } else if (!dpy_ || !XGetWindowAttributes(D(dpy_), window_, &a)) {
+    return {};
+  }
   const Point o = Origin();
   const CommandResult r = RunCommand({"xwd", "-root", "-silent"});
   const Image root = ParseXwd(r.out);
@@ -532,7 +655,7 @@ bool Session::WaitWindowGone(double timeout) {
 int Session::WaitExit(double timeout) {
   if (program_ <= 0) return programStatus_;
   int status = -1;
-  if (!Reap(program_, timeout, &status)) return -1;
+  if (!Reap(program_, timeout, &status, &programSignal_)) return -1;
   program_ = -1;
   programStatus_ = status;
   return status;
@@ -544,6 +667,7 @@ bool Session::ProgramRunning() {
   if (waitpid(program_, &s, WNOHANG) != program_) return true;
   program_ = -1;
   programStatus_ = ExitStatus(s);
+  programSignal_ = WIFSIGNALED(s) ? WTERMSIG(s) : 0;
   return false;
 }
 

@@ -41,14 +41,22 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> px;
+  // Bits per channel on the screen it was read from; a channel narrower
+  // than 8 bits is read into the top bits, a wider one by its top 8 bits.
+  int redBits = 8, greenBits = 8, blueBits = 8;
 
   std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * width + x]; }
   Image Crop(Box b) const;
-  bool operator==(const Image&) const = default;
+  bool operator==(const Image& o) const { return width == o.width && height == o.height && px == o.px; }
 };
 
+// The image as a screen with `screen`'s channel widths shows it.
+Image InScreenFormat(const Image& img, const Image& screen);
+// Each pixel repeated scale x scale times.
+Image Repeated(const Image& img, int scale);
+
 Image ReadPpm(const std::string& path);
-// An image in X's window dump format, 24- or 32-bit true colour.
+// An image in X's window dump format, 16-, 24- or 32-bit true colour.
 Image ParseXwd(const std::string& bytes);
 
 // Pixels that differ outside the ignored boxes; all of them when the sizes
@@ -86,17 +94,41 @@ struct Point {
 };
 Point Where(const std::string& target);
 
+struct ServerOptions {
+  int width = 1024, height = 768, depth = 24;
+  std::string resources;  // X resources loaded with xrdb, as a desktop does
+  // Runs weston (x11 backend) on the server and the program on it with
+  // SDL's wayland driver.
+  bool wayland = false;
+};
+
 // An X server of our own and the program on it. The program is started by
 // Start(); everything ends with the session.
 class Session {
  public:
-  Session();  // starts Xvfb on a free display from :90 up
+  Session() : Session(ServerOptions{}) {}
+  // Starts Xvfb on a free display from :90 up.
+  explicit Session(const ServerOptions& options);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // Starts the program and waits until its window is mapped.
   void Start();
+  // Starts the program and waits until its window is mapped or it ends;
+  // true when mapped.
+  bool Launch(double timeout);
+  // Under weston: starts the program and waits until `first` shows on the
+  // screen, which places the client area.
+  void StartWayland(const Image& first);
+  // What the program wrote to its standard error so far.
+  std::string ProgramStderr() const;
+  // The signal that ended the program, or 0.
+  int ProgramSignal() const { return programSignal_; }
+  void SignalProgram(int signal);
+  // Kills the X server (and weston) at once, as a crash would.
+  void KillServer();
+  const std::string& DisplayName() const { return display_; }
   // From the start to the first window of the program being created, and to
   // its window being mapped, in seconds.
   double FirstWindowCreatedAfter() const { return createdAfter_; }
@@ -144,13 +176,20 @@ class Session {
 
  private:
   void StartServer();
+  void StartWeston();
+  void SpawnProgram();
   void Pump(double timeout);
   Point Origin();
 
   std::string display_;
   pid_t server_ = -1;
+  ServerOptions options_;
+  pid_t weston_ = -1;
+  Box waylandClient_{-1, -1, 0, 0};  // on the screen
+  std::string stderrPath_;
   pid_t program_ = -1;
   int programStatus_ = -1;
+  int programSignal_ = 0;
   void* dpy_ = nullptr;  // Display*
   unsigned long window_ = 0;
   unsigned long cover_ = 0;

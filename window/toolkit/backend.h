@@ -20,8 +20,8 @@ struct BackendEvent {
     PointerLeftWindow,
     KeyDown,
     KeyUp,
-    Exposed,  // part or all of the window must be drawn again
-    Resized,  // width, height: the new client size
+    Exposed,  // x, y, width, height: an area to draw again; all when width is 0
+    Resized,  // width, height: the new client size; see exposesItself
     CloseRequested,
   };
   Kind kind = Kind::MouseMove;
@@ -32,6 +32,9 @@ struct BackendEvent {
   bool shift = false;
   int width = 0;
   int height = 0;
+  // Resized: the pixels inside both sizes are kept, and every area that
+  // must be drawn comes as an Exposed event; otherwise all must be drawn.
+  bool exposesItself = false;
 };
 
 class Backend {

@@ -6,12 +6,16 @@
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
+#include <errno.h>  // program_invocation_short_name
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -201,6 +205,7 @@ class FontLibrary {
     if (it == resolved_.end()) {
       ResolvedFont font = Match(name, bold);
       if (!font.file.empty()) font.face = OpenFace(font.file, font.index);
+      if (font.face == nullptr) font = AnyFont(name, bold);
       it = resolved_.emplace(key, std::move(font)).first;
     }
     return it->second;
@@ -278,6 +283,35 @@ class FontLibrary {
     return font;
   }
 
+  // When the family resolves to no usable font: says so once per family,
+  // and takes the first font fontconfig lists that FreeType can open.
+  ResolvedFont AnyFont(const std::string& name, bool bold) {
+    ResolvedFont font;
+    font.embolden = bold;
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcPattern* all = FcPatternCreate();
+    FcFontSet* set = config_ && objects && all ? FcFontList(config_, all, objects) : nullptr;
+    for (int i = 0; set && i < set->nfont && font.face == nullptr; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+      font.index = 0;
+      FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &font.index);
+      font.file = reinterpret_cast<const char*>(file);
+      font.face = OpenFace(font.file, font.index);
+    }
+    if (font.face == nullptr) font.file.clear();
+    if (set) FcFontSetDestroy(set);
+    if (all) FcPatternDestroy(all);
+    if (objects) FcObjectSetDestroy(objects);
+    if (warned_.insert(name).second) {
+      std::fprintf(stderr, "%s: warning: no font found for the family \"%s\"; %s\n",
+                   program_invocation_short_name, name.c_str(),
+                   font.face ? ("its text is drawn with " + font.file).c_str()
+                             : "its text stays blank: fontconfig lists no font at all");
+    }
+    return font;
+  }
+
   FT_Face OpenFace(const std::string& file, int index) {
     const auto key = std::make_pair(file, index);
     auto it = faces_.find(key);
@@ -315,6 +349,7 @@ class FontLibrary {
   FcConfig* config_ = nullptr;
   FT_Library freetype_ = nullptr;
   std::map<std::pair<std::string, bool>, ResolvedFont> resolved_;
+  std::set<std::string> warned_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::pair<FT_Face, int>, SizedFace> sizes_;
   std::map<std::tuple<FT_Face, int, FT_UInt, bool>, Glyph> glyphs_;

@@ -220,12 +220,15 @@ void TForm::Dispatch(const BackendEvent& e) {
       if (focused_) focused_->KeyUp(e.key, Shift(e.shift));
       break;
     case K::Exposed:
-      Invalidate();
+      if (e.width > 0)
+        InvalidateRect(TRect::FromSize(e.x, e.y, e.width, e.height));
+      else
+        Invalidate();
       break;
     case K::Resized:
       clientWidth_ = e.width;
       clientHeight_ = e.height;
-      Invalidate();
+      if (!e.exposesItself) Invalidate();
       break;
     case K::CloseRequested:
       Close();

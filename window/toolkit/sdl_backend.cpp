@@ -1,16 +1,24 @@
+// The SDL2 backend: window, input and presenting on SDL's x11 and wayland
+// video drivers. Relies on sdl_x11.cpp and sdl_wayland.cpp for what SDL does
+// not say itself, and on the presenters in sdl_*_presenter.cpp.
+
 #include "window/toolkit/sdl_backend.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "window/toolkit/display_failure.h"
+#include "window/toolkit/display_scale.h"
+#include "window/toolkit/sdl_presenter.h"
+#include "window/toolkit/sdl_wayland.h"
+#include "window/toolkit/sdl_x11.h"
 #include "window/toolkit/sdl_x11_pointer.h"
-#include "window/toolkit/x11_error_filter.h"
 
 namespace {
-
-bool IsXrgb(const SDL_Surface* s) {
-  return s->format->format == SDL_PIXELFORMAT_RGB888 ||
-         s->format->format == SDL_PIXELFORMAT_ARGB8888;
-}
 
 KeyCode MapKey(SDL_Keycode k) {
   switch (k) {
@@ -50,6 +58,17 @@ bool MapButton(Uint8 b, TMouseButton& out) {
   }
 }
 
+// Why no window can be shown, in terms of the environment the user set.
+std::string NoDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string why = "no display: ";
+  why += x && *x ? std::string("no X server answers at DISPLAY=") + x : "DISPLAY is unset";
+  why += wayland && *wayland ? std::string(" and no compositor at WAYLAND_DISPLAY=") + wayland
+                             : " and WAYLAND_DISPLAY is unset";
+  return why;
+}
+
 constexpr Uint32 kSdlButtons = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
 
 int SdlButton(TMouseButton b) {
@@ -65,29 +84,56 @@ bool TakePutBackRelease(const SDL_MouseButtonEvent& e, unsigned& putBack) {
   return e.type == SDL_MOUSEBUTTONUP;
 }
 
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
 }  // namespace
 
 bool SdlBackend::Open() {
-  // Without a GPU, SDL's default window surface goes through software OpenGL
-  // (about 2.2 ms a 611 x 611 frame under Xvfb); the native X11 shared-memory
-  // surface takes about 0.44 ms.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Writing to a connection the server has closed must not end the program
+  // silently; the lost display is reported like any other.
+  std::signal(SIGPIPE, SIG_IGN);
+  // SDL tries Wayland when X11 fails; with no runtime directory (and no
+  // absolute WAYLAND_DISPLAY) that can only fail too, and libwayland would
+  // add a line of its own to our one.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(asked && *asked) && !(runtime && *runtime) && !(wayland && *wayland == '/'))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error_ = SDL_GetError();
+    error_ = NoDisplay() + " (" + SDL_GetError() + ")";
     return false;
   }
   open_ = true;
+  // Without a display SDL falls back to drivers that draw into memory; a
+  // window there would run unseen for ever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    error_ = asked && *asked ? std::string("SDL_VIDEODRIVER=") + asked + " shows no window"
+                             : NoDisplay();
+    return false;
+  }
+  x11_ = std::strcmp(driver, "x11") == 0;
+  if (x11_) {
+    // Without a GPU, SDL's default window surface goes through software
+    // OpenGL (about 2.2 ms a 611 x 611 frame under Xvfb); the native X11
+    // shared-memory surface takes about 0.44 ms. Elsewhere the hint would
+    // leave the window with no surface at all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // X's expose events carry the area to draw again; SDL's do not.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   pumpInterval_ = SDL_GetPerformanceFrequency() / 10000;     // 100 us
   heldQueryInterval_ = SDL_GetPerformanceFrequency() / 200;  // 5 ms
   // Elsewhere SDL's global state is only its own count of held buttons.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  pointerStateKnown_ =
-      driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "windows") == 0);
-  FilterX11Errors();
+  pointerStateKnown_ = x11_;
   return true;
 }
+
+SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
   DestroyWindow();
@@ -97,9 +143,95 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::CreateWindow(const std::string& title, int clientWidth, int clientHeight) {
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             clientWidth, clientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!window_) error_ = SDL_GetError();
+                             clientWidth, clientHeight,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) ExitForDisplayFailure(std::string("cannot create the window: ") + SDL_GetError());
+  if (x11_) WatchX11Window(window_);
+  ChooseScale(clientWidth, clientHeight);
+  if (unitScale_ > 1) {
+    SDL_SetWindowSize(window_, clientWidth * unitScale_, clientHeight * unitScale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  const int maxUnits = kMaxWindowSide * unitScale_ / scale_;
+  SDL_SetWindowMaximumSize(window_, maxUnits, maxUnits);
+  ResizeFrame(clientWidth, clientHeight);
+  ChoosePresenter();
 }
+
+void SdlBackend::ChooseScale(int clientWidth, int clientHeight) {
+  if (x11_) {
+    scale_ = ScaleForDpi(X11XftDpi(window_), std::max(clientWidth, clientHeight));
+    unitScale_ = scale_;
+    return;
+  }
+  // Wayland reports the output's scale as the window's pixels per unit.
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  scale_ = std::max(1, pw / std::max(1, w));
+  unitScale_ = 1;
+}
+
+void SdlBackend::ChoosePresenter() {
+  std::string why;
+  if (x11_) presenter_ = MakeSurfacePresenter(window_, why);
+  if (!presenter_) {
+    std::string textureWhy;
+    // A renderer may make SDL destroy the X window and create another.
+    if (x11_) ForgetX11Window();
+    presenter_ = MakeTexturePresenter(window_, textureWhy);
+    if (x11_) WatchX11Window(window_);
+    if (!presenter_) {
+      if (!why.empty()) why += "; ";
+      why += textureWhy;
+      const int depth = x11_ ? X11ScreenDepth(window_) : 0;
+      if (depth != 0 && depth != 24 && depth != 32) {
+        ExitForDisplayFailure("the screen's depth of " + std::to_string(depth) +
+                              " bits is not supported (" + why + ")");
+      }
+      ExitForDisplayFailure("cannot show the window on SDL's " +
+                            std::string(SDL_GetCurrentVideoDriver()) + " driver (" + why + ")");
+    }
+  }
+}
+
+void SdlBackend::ResizeFrame(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (width == frameWidth_ && height == frameHeight_ && frame_) return;
+  // What both sizes share is kept, so that only exposed areas need drawing.
+  std::unique_ptr<Pixel[]> frame(new Pixel[static_cast<std::size_t>(width) * height]);
+  const int keepWidth = std::min(width, frameWidth_);
+  for (int y = 0; frame_ && y < std::min(height, frameHeight_); ++y) {
+    const Pixel* from = frame_.get() + static_cast<std::size_t>(y) * frameWidth_;
+    std::copy(from, from + keepWidth, frame.get() + static_cast<std::size_t>(y) * width);
+  }
+  frame_ = std::move(frame);
+  frameWidth_ = width;
+  frameHeight_ = height;
+}
+
+bool SdlBackend::SizeChanged() {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (!x11_) scale_ = std::max(1, pw / std::max(1, w));
+  if (pw > kMaxWindowSide || ph > kMaxWindowSide) {
+    // A window manager keeps to the maximum size; with none, another client
+    // can make the window any size. Bring it back before drawing into it.
+    if (!oversize_) {
+      const int maxUnits = kMaxWindowSide * unitScale_ / scale_;
+      SDL_SetWindowSize(window_, std::min(w, maxUnits), std::min(h, maxUnits));
+    }
+    oversize_ = true;
+    return false;
+  }
+  oversize_ = false;
+  ResizeFrame(CeilDiv(pw, scale_), CeilDiv(ph, scale_));
+  return true;
+}
+
+int SdlBackend::PointerCoordinate(int v) const { return FloorDiv(v, unitScale_); }
 
 void SdlBackend::ShowWindow() {
   if (window_) SDL_ShowWindow(window_);
@@ -107,39 +239,26 @@ void SdlBackend::ShowWindow() {
 
 void SdlBackend::DestroyWindow() {
   if (!window_) return;
+  if (x11_) ForgetX11Window();
+  presenter_.reset();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  shadow_.clear();
+  frame_.reset();
+  frameWidth_ = frameHeight_ = 0;
 }
 
 PixelView SdlBackend::Surface() {
   if (!window_) return {};
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s) return {};
-  if (IsXrgb(s)) return {static_cast<Pixel*>(s->pixels), s->w, s->h, s->pitch / 4};
-  if (shadowWidth_ != s->w || shadowHeight_ != s->h) {
-    shadowWidth_ = s->w;
-    shadowHeight_ = s->h;
-    shadow_.assign(static_cast<std::size_t>(s->w) * s->h, 0);
-  }
-  return {shadow_.data(), shadowWidth_, shadowHeight_, shadowWidth_};
+  return {frame_.get(), frameWidth_, frameHeight_, frameWidth_};
 }
 
 void SdlBackend::Present(const TRect& r0) {
-  if (!window_) return;
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s) return;
-  const TRect r = r0.Intersect({0, 0, s->w, s->h});
+  if (!window_ || oversize_) return;
+  const TRect r = r0.Intersect({0, 0, frameWidth_, frameHeight_});
   if (r.IsEmpty()) return;
-  if (!IsXrgb(s) && shadowWidth_ == s->w && shadowHeight_ == s->h) {
-    const Pixel* from = shadow_.data() + static_cast<std::size_t>(r.top) * shadowWidth_ + r.left;
-    auto* to =
-        static_cast<Uint8*>(s->pixels) + r.top * s->pitch + r.left * s->format->BytesPerPixel;
-    SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, from, shadowWidth_ * 4,
-                      s->format->format, to, s->pitch);
-  }
-  const SDL_Rect rect{r.left, r.top, r.Width(), r.Height()};
-  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  std::string why;
+  if (!presenter_->Present(Surface(), r, scale_, why))
+    ExitForDisplayFailure("cannot show the window's picture: " + why);
 }
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
@@ -162,18 +281,18 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
     switch (e.type) {
       case SDL_MOUSEMOTION:
         out.kind = K::MouseMove;
-        out.x = e.motion.x;
-        out.y = e.motion.y;
+        out.x = PointerCoordinate(e.motion.x);
+        out.y = PointerCoordinate(e.motion.y);
         out.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (!MapButton(e.button.button, out.button)) continue;
         heldKnown_ = false;
         if (TakePutBackRelease(e.button, putBackReleases_)) continue;
+        if (!MapButton(e.button.button, out.button)) continue;
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
-        out.x = e.button.x;
-        out.y = e.button.y;
+        out.x = PointerCoordinate(e.button.x);
+        out.y = PointerCoordinate(e.button.y);
         out.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
         return true;
       case SDL_KEYDOWN:
@@ -183,6 +302,22 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
         out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         if (out.key == KeyCode::Other) continue;
         return true;
+      case SDL_SYSWMEVENT: {
+        if (!window_) continue;
+        const X11Notice notice = ReadX11Event(e.syswm.msg);
+        if (notice.kind == X11Notice::Kind::Destroyed)
+          ExitForDisplayFailure("the window was destroyed by another program");
+        if (notice.kind != X11Notice::Kind::Exposed) continue;
+        // The client pixels that the exposed screen pixels show.
+        const TRect& a = notice.area;
+        out.kind = K::Exposed;
+        out.x = FloorDiv(a.left, scale_);
+        out.y = FloorDiv(a.top, scale_);
+        out.width = CeilDiv(a.right, scale_) - out.x;
+        out.height = CeilDiv(a.bottom, scale_) - out.y;
+        if (out.width <= 0 || out.height <= 0) continue;
+        return true;
+      }
       case SDL_WINDOWEVENT:
         heldKnown_ = false;  // focus, visibility or size: look at the buttons again
         switch (e.window.event) {
@@ -190,14 +325,20 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
             out.kind = K::PointerLeftWindow;
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
+            if (x11_) continue;  // X's own expose events say where
+            out.kind = K::Exposed;
+            return true;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
             out.kind = K::Exposed;
             return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!window_ || !SizeChanged()) continue;
             out.kind = K::Resized;
-            out.width = e.window.data1;
-            out.height = e.window.data2;
+            out.width = frameWidth_;
+            out.height = frameHeight_;
+            // X exposes what the new size shows; nothing beyond the screen.
+            out.exposesItself = x11_;
             return true;
           case SDL_WINDOWEVENT_CLOSE:
             out.kind = K::CloseRequested;
@@ -206,6 +347,9 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
             continue;
         }
       case SDL_QUIT:
+        // SDL says no more than this when the compositor goes away.
+        if (window_ && WaylandConnectionLost(window_))
+          ExitForDisplayFailure("lost the connection to the Wayland compositor");
         out.kind = K::CloseRequested;
         return true;
       default:

@@ -1,23 +1,30 @@
 #pragma once
-// The real window, through SDL2: a software window surface shown with the
-// platform's native shared-memory path, and SDL's input events.
+// The real window, through SDL2 on X11 or Wayland: the picture is drawn at 1x
+// into a buffer of ours and shown by a presenter (SDL's window surface on
+// X11, a renderer's texture elsewhere), each pixel repeated by the desktop's
+// whole-number scale; SDL's input, with pointer positions brought back to 1x.
 
-#include <vector>
+#include <memory>
 
 #include "window/toolkit/backend.h"
 
 struct SDL_Window;
+class SdlPresenter;
 
 class SdlBackend : public Backend {
  public:
-  // Starts SDL's video; false (with the reason in Error()) when no display.
+  // Starts SDL's video; false (with the reason in Error()) when there is no
+  // display to show a window on.
   bool Open();
+  SdlBackend();
   ~SdlBackend() override;
   const std::string& Error() const { return error_; }
   // The name the window system knows the program's windows by (X11's
   // WM_CLASS, Wayland's app_id), which desktop entries match; call before
   // Open().
   static void SetApplicationId(const std::string& id);
+  // Screen pixels per client pixel in each direction.
+  int Scale() const { return scale_; }
 
   void CreateWindow(const std::string& title, int clientWidth, int clientHeight) override;
   void ShowWindow() override;
@@ -32,8 +39,28 @@ class SdlBackend : public Backend {
   void SetWindowIcon(const PixelView& icon) override;
 
  private:
+  void ChooseScale(int clientWidth, int clientHeight);
+  void ChoosePresenter();
+  // Follows a new size of the window; false while it is above the largest
+  // size we draw, until the window has been brought back to it.
+  bool SizeChanged();
+  void ResizeFrame(int width, int height);
+  int PointerCoordinate(int windowCoordinate) const;
+
   SDL_Window* window_ = nullptr;
   bool open_ = false;
+  bool x11_ = false;  // SDL's driver is x11; else Wayland or another
+  int scale_ = 1;     // screen pixels per client pixel
+  // SDL's window units (sizes, pointer positions) per client pixel: screen
+  // pixels on x11, the compositor's scaled units on Wayland.
+  int unitScale_ = 1;
+  bool oversize_ = false;
+  std::unique_ptr<SdlPresenter> presenter_;
+  // The client area at 1x. Not cleared when made: every part is drawn
+  // before it is shown.
+  std::unique_ptr<Pixel[]> frame_;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
   // When input was last fetched from the window system, and how often at
   // most, in performance-counter ticks.
   unsigned long long lastPump_ = 0;
@@ -49,8 +76,4 @@ class SdlBackend : public Backend {
   // has delivered already.
   unsigned putBackReleases_ = 0;
   std::string error_;
-  // Used only when the window surface is not 32-bit XRGB.
-  std::vector<Pixel> shadow_;
-  int shadowWidth_ = 0;
-  int shadowHeight_ = 0;
 };
