@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "window/toolkit/x11_shm_presenter.h"
+
 namespace {
 
 bool IsXrgb(const SDL_Surface* s) {
@@ -49,6 +55,8 @@ bool MapButton(Uint8 b, TMouseButton& out) {
 
 }  // namespace
 
+SdlBackend::SdlBackend() = default;
+
 bool SdlBackend::Open() {
   // Without a GPU, SDL's default window surface goes through software OpenGL
   // (about 2.2 ms a 611 x 611 frame under Xvfb); the native X11 shared-memory
@@ -74,7 +82,18 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::CreateWindow(const std::string& title, int clientWidth, int clientHeight) {
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              clientWidth, clientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!window_) error_ = SDL_GetError();
+  if (!window_) {
+    error_ = SDL_GetError();
+    return;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!ownX11Presenter) {
+    noPresenter_ = "turned off";
+  } else if (driver && std::strcmp(driver, "x11") == 0) {
+    presenter_ = X11ShmPresenter::ForSdlWindow(window_, &noPresenter_);
+  } else {
+    noPresenter_ = "not on X11";
+  }
 }
 
 void SdlBackend::ShowWindow() {
@@ -83,6 +102,9 @@ void SdlBackend::ShowWindow() {
 
 void SdlBackend::DestroyWindow() {
   if (!window_) return;
+  presenter_.reset();  // first: it draws on the window
+  client_.clear();
+  clientWidth_ = clientHeight_ = 0;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   shadow_.clear();
@@ -90,6 +112,16 @@ void SdlBackend::DestroyWindow() {
 
 PixelView SdlBackend::Surface() {
   if (!window_) return {};
+  if (presenter_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != clientWidth_ || h != clientHeight_) {
+      clientWidth_ = w;
+      clientHeight_ = h;
+      client_.assign(static_cast<std::size_t>(w) * h, 0);
+    }
+    return {client_.data(), clientWidth_, clientHeight_, clientWidth_};
+  }
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) return {};
   if (IsXrgb(s)) return {static_cast<Pixel*>(s->pixels), s->w, s->h, s->pitch / 4};
@@ -103,6 +135,14 @@ PixelView SdlBackend::Surface() {
 
 void SdlBackend::Present(const TRect& r0) {
   if (!window_) return;
+  if (presenter_) {
+    const PixelView client{client_.data(), clientWidth_, clientHeight_, clientWidth_};
+    if (!presenter_->Present(client, r0, 1)) {
+      std::fprintf(stderr, "orvandel: lost the connection to the X display\n");
+      std::exit(1);
+    }
+    return;
+  }
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) return;
   const TRect r = r0.Intersect({0, 0, s->w, s->h});

@@ -1,0 +1,41 @@
+#pragma once
+// Puts a window's client-area pixels on an X server through MIT-SHM shared
+// memory, on an X connection of the toolkit's own, without waiting for the
+// server: each put asks for a completion event, the output is flushed, and a
+// segment is written again only after the server has said it is done with
+// it. Two segments take turns, so a put right after another rarely waits.
+//
+// The connection is separate from SDL's so that SDL's event pump never sees
+// the completion events, and so that presenting never makes SDL sync.
+
+#include <memory>
+#include <string>
+
+#include "window/toolkit/graphics_types.h"
+
+struct SDL_Window;
+
+class X11ShmPresenter {
+ public:
+  // A presenter for an SDL window on X11; null, with the reason in *why, when
+  // the window's pixels cannot be shared this way: no MIT-SHM (a server
+  // started without it, a remote display whose server cannot attach our
+  // memory), or a window that does not take 24-bit colour in 32-bit words
+  // of our byte order. The caller then keeps SDL's own window surface.
+  static std::unique_ptr<X11ShmPresenter> ForSdlWindow(SDL_Window* window, std::string* why);
+
+  ~X11ShmPresenter();
+  X11ShmPresenter(const X11ShmPresenter&) = delete;
+  X11ShmPresenter& operator=(const X11ShmPresenter&) = delete;
+
+  // Shows the pixels of frame inside dirty, each as a scale x scale square
+  // (the window's pixels are frame's times scale). False when the
+  // connection to the display is lost; nothing can be shown after that.
+  bool Present(const PixelView& frame, const TRect& dirty, int scale);
+
+  struct Impl;
+
+ private:
+  explicit X11ShmPresenter(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
