@@ -374,8 +374,10 @@ TRect RasterCopyChanged(PixelView view, const TRect& clip, int x, int y, PixelVi
   for (int row = dst.top; row < dst.bottom; ++row) {
     const Pixel* from = src.Row(row - y) + (dst.left - x);
     Pixel* to = view.Row(row) + dst.left;
+    // Most rows of a frame are as they were; the library's memcmp, with the
+    // widest vectors the processor has, tells so fastest.
+    if (std::memcmp(to, from, n * sizeof(Pixel)) == 0) continue;
     const std::size_t first = FirstDifference(to, from, n);
-    if (first == n) continue;
     const std::size_t end = first + EndOfDifference(to + first, from + first, n - first);
     CopyPixels(to + first, from + first, end - first);
     changed = changed.Union(

@@ -53,6 +53,11 @@ bool MapButton(Uint8 b, TMouseButton& out) {
   }
 }
 
+[[noreturn]] void LostDisplay() {
+  std::fprintf(stderr, "orvandel: lost the connection to the X display\n");
+  std::exit(1);
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -137,10 +142,7 @@ void SdlBackend::Present(const TRect& r0) {
   if (!window_) return;
   if (presenter_) {
     const PixelView client{client_.data(), clientWidth_, clientHeight_, clientWidth_};
-    if (!presenter_->Present(client, r0, 1)) {
-      std::fprintf(stderr, "orvandel: lost the connection to the X display\n");
-      std::exit(1);
-    }
+    if (!presenter_->Present(client, r0, 1)) LostDisplay();
     return;
   }
   SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -160,6 +162,7 @@ void SdlBackend::Present(const TRect& r0) {
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
   using K = BackendEvent::Kind;
+  if (presenter_ && !presenter_->Flush()) LostDisplay();
   // Asking the X server for new input costs a system call, several
   // microseconds on a virtual machine, and the frame loop's wait polls
   // without pause: pumping on every poll made each turn of the wait about
@@ -228,6 +231,9 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
   return false;
 }
 
-bool SdlBackend::WaitEvent() { return SDL_WaitEvent(nullptr) == 1; }
+bool SdlBackend::WaitEvent() {
+  if (presenter_ && !presenter_->Flush()) LostDisplay();
+  return SDL_WaitEvent(nullptr) == 1;
+}
 
 void SdlBackend::SetPointerCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }

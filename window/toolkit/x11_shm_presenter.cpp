@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 
 namespace {
 
@@ -60,12 +61,15 @@ bool IsLocalConnection(Display* dpy) {
 
 }  // namespace
 
+// The segment is a ring: each put packs its rectangle's pixels at the ring's
+// head, and the server's completions, which come in the order of the puts,
+// free them from the tail. A put waits only when the ring has no room, so
+// puts in quick succession (a frame, then the labels) never wait for the
+// server, even when it is slow to run.
 struct X11ShmPresenter::Impl {
-  struct Segment {
-    XShmSegmentInfo info{};
-    XImage* image = nullptr;
-    bool attached = false;
-    int pending = 0;  // puts from this segment the server has not completed
+  struct Put {
+    std::size_t start = 0;
+    std::size_t end = 0;
   };
 
   Display* dpy = nullptr;
@@ -74,83 +78,94 @@ struct X11ShmPresenter::Impl {
   Visual* visual = nullptr;
   int depth = 0;
   int completionType = 0;
-  Segment segments[2];
-  int next = 0;  // the segment to try first
-  int width = 0;
-  int height = 0;
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;  // describes each put in turn
+  bool attached = false;
+  std::size_t size = 0;     // of the segment, bytes
+  std::deque<Put> pending;  // puts the server has not completed, oldest first
+  bool unflushed = false;
   bool lost = false;
 
   ~Impl() {
     if (!dpy) return;
-    if (!lost) {
-      // Detaching waits for no put: the server finishes what it was asked
-      // before it handles the detach, and our mapping goes only after the
-      // round trip below.
-      for (Segment& s : segments)
-        if (s.attached) XShmDetach(dpy, &s.info);
+    if (!lost && attached) {
+      // The server finishes the puts it was asked for before it handles the
+      // detach, and our mapping goes only after the round trip.
+      XShmDetach(dpy, &info);
       XSync(dpy, False);
     }
-    FreeSegments();
+    FreeSegment();
     if (gc) XFreeGC(dpy, gc);
     XCloseDisplay(dpy);
   }
 
   static void OnIoError(Display*, void* self) { static_cast<Impl*>(self)->lost = true; }
 
-  void FreeSegments() {
-    for (Segment& s : segments) {
-      if (s.image) {
-        s.image->data = nullptr;  // the shared memory is not XDestroyImage's to free
-        XDestroyImage(s.image);
-      }
-      if (s.info.shmaddr) shmdt(s.info.shmaddr);
-      s = Segment{};
+  void FreeSegment() {
+    if (image) {
+      image->data = nullptr;  // the shared memory is not XDestroyImage's to free
+      XDestroyImage(image);
     }
-    width = height = 0;
+    if (info.shmaddr) shmdt(info.shmaddr);
+    image = nullptr;
+    info = XShmSegmentInfo{};
+    attached = false;
+    size = 0;
+    pending.clear();
   }
 
-  // Makes both segments w x h and has the server attach them (a round trip).
-  bool Allocate(int w, int h) {
-    for (Segment& s : segments) {
-      s.image = XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
-                                &s.info, static_cast<unsigned>(w), static_cast<unsigned>(h));
-      if (!s.image) return false;
-      const std::size_t bytes = static_cast<std::size_t>(s.image->bytes_per_line) * h;
-      s.info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-      if (s.info.shmid < 0) return false;
-      void* at = shmat(s.info.shmid, nullptr, 0);
-      // Marked for removal now, the memory goes when both sides detach, even
-      // if this process dies first.
-      shmctl(s.info.shmid, IPC_RMID, nullptr);
-      if (at == reinterpret_cast<void*>(-1)) return false;
-      s.info.shmaddr = s.image->data = static_cast<char*>(at);
-      s.info.readOnly = False;
-    }
-    const bool attached = WithoutError(dpy, [&] {
-      for (Segment& s : segments) s.attached = XShmAttach(dpy, &s.info) != 0;
-    });
-    if (lost || !attached) return false;
-    width = w;
-    height = h;
-    return true;
+  // Makes a segment of the given size and has the server attach it (a round
+  // trip).
+  bool Allocate(std::size_t bytes) {
+    image =
+        XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &info, 1, 1);
+    if (!image) return false;
+    info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (info.shmid < 0) return false;
+    void* at = shmat(info.shmid, nullptr, 0);
+    // Marked for removal now, the memory goes when both sides detach, even
+    // if this process dies first.
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    if (at == reinterpret_cast<void*>(-1)) return false;
+    info.shmaddr = image->data = static_cast<char*>(at);
+    info.readOnly = False;
+    if (!WithoutError(dpy, [&] { attached = XShmAttach(dpy, &info) != 0; }) || lost) return false;
+    size = bytes;
+    return attached;
   }
 
-  // Reads what the server has sent without waiting, and counts the puts it
+  // Reads what the server has sent without waiting, and frees the puts it
   // has completed.
   void TakeCompletions() {
     if (lost || XEventsQueued(dpy, QueuedAfterReading) == 0) return;
     while (!lost && XEventsQueued(dpy, QueuedAlready) > 0) {
       XEvent e;
       XNextEvent(dpy, &e);
-      if (e.type != completionType) continue;
-      const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
-      for (Segment& s : segments)
-        if (s.info.shmseg == done.shmseg && s.pending > 0) --s.pending;
+      if (e.type == completionType && !pending.empty()) pending.pop_front();
     }
   }
 
-  bool AnyFree() const { return segments[0].pending == 0 || segments[1].pending == 0; }
-  bool AllFree() const { return segments[0].pending == 0 && segments[1].pending == 0; }
+  // Where n bytes fit in the ring without touching a pending put; false
+  // when they do not. The head never catches up with the tail, so an empty
+  // ring and a full one are told apart.
+  bool Fits(std::size_t n, std::size_t& at) const {
+    if (pending.empty()) {
+      at = 0;
+      return n <= size;
+    }
+    const std::size_t tail = pending.front().start;
+    const std::size_t head = pending.back().end;
+    if (head > tail) {
+      if (head + n <= size) {
+        at = head;
+        return true;
+      }
+      at = 0;
+      return n < tail;
+    }
+    at = head;
+    return head + n < tail;
+  }
 
   // Waits for completions until done() holds or the connection is lost.
   template <class Done>
@@ -158,56 +173,62 @@ struct X11ShmPresenter::Impl {
     while (!lost && !done()) {
       TakeCompletions();
       if (lost || done()) return;
-      // Every put has been flushed, so its completion is on its way.
+      Flush();  // then every completion is on its way
       pollfd p{ConnectionNumber(dpy), POLLIN, 0};
       poll(&p, 1, 1000);
     }
-  }
-
-  // A segment the server is not reading, the one used longest ago first.
-  Segment* FreeSegment() {
-    WaitUntil([&] { return AnyFree(); });
-    if (lost) return nullptr;
-    const int i = segments[next].pending == 0 ? next : 1 - next;
-    next = 1 - i;
-    return &segments[i];
   }
 
   bool Present(const PixelView& frame, const TRect& dirty, int scale) {
     if (lost) return false;
     const TRect r = dirty.Intersect(frame.Bounds());
     if (r.IsEmpty()) return true;
-    if (frame.width * scale != width || frame.height * scale != height) {
-      // Rare (the window was resized): wait until no put reads the old
-      // segments, then make new ones.
-      WaitUntil([&] { return AllFree(); });
-      for (Segment& s : segments)
-        if (s.attached && !lost) XShmDetach(dpy, &s.info);
-      FreeSegments();
-      if (lost || !Allocate(frame.width * scale, frame.height * scale)) return false;
+    const int w = r.Width() * scale;
+    const int h = r.Height() * scale;
+    // Rounded up to whole cache lines, so no two puts share one.
+    const std::size_t bytes = (static_cast<std::size_t>(w) * h * sizeof(Pixel) + 63) & ~63u;
+    // Room for two whole windows' worth: a repaint of everything never
+    // waits for the frame before it.
+    const std::size_t wanted =
+        2 * static_cast<std::size_t>(frame.width) * frame.height * scale * scale * sizeof(Pixel);
+    if (bytes > size) {
+      // Rare (the window grew): wait until no put reads the old segment.
+      WaitUntil([&] { return pending.empty(); });
+      if (!lost && attached) XShmDetach(dpy, &info);
+      FreeSegment();
+      if (lost || !Allocate(std::max(wanted, bytes))) return false;
     }
-    Segment* s = FreeSegment();
-    if (!s) return false;
-    const int stride = s->image->bytes_per_line / static_cast<int>(sizeof(Pixel));
-    auto* base = reinterpret_cast<Pixel*>(s->image->data);
-    const int w = r.Width();
-    const auto rowBytes = static_cast<std::size_t>(w) * scale * sizeof(Pixel);
-    for (int y = r.top; y < r.bottom; ++y) {
+    std::size_t at = 0;
+    WaitUntil([&] { return Fits(bytes, at); });
+    if (lost) return false;
+
+    auto* to = reinterpret_cast<Pixel*>(info.shmaddr + at);
+    const auto rowBytes = static_cast<std::size_t>(w) * sizeof(Pixel);
+    for (int y = r.top; y < r.bottom; ++y, to += static_cast<std::ptrdiff_t>(w) * scale) {
       const Pixel* from = frame.Row(y) + r.left;
-      Pixel* to = base + static_cast<std::ptrdiff_t>(y) * scale * stride + r.left * scale;
       if (scale == 1) {
         std::memcpy(to, from, rowBytes);
         continue;
       }
-      for (int x = 0; x < w; ++x)
+      for (int x = 0; x < r.Width(); ++x)
         for (int k = 0; k < scale; ++k) to[x * scale + k] = from[x];
-      for (int k = 1; k < scale; ++k) std::memcpy(to + k * stride, to, rowBytes);
+      for (int k = 1; k < scale; ++k) std::memcpy(to + k * w, to, rowBytes);
     }
-    XShmPutImage(dpy, window, gc, s->image, r.left * scale, r.top * scale, r.left * scale,
-                 r.top * scale, static_cast<unsigned>(w * scale),
-                 static_cast<unsigned>(r.Height() * scale), True);
-    ++s->pending;
-    XFlush(dpy);
+    // The image is the rectangle alone, packed row after row.
+    image->width = w;
+    image->height = h;
+    image->bytes_per_line = static_cast<int>(rowBytes);
+    image->data = info.shmaddr + at;
+    XShmPutImage(dpy, window, gc, image, 0, 0, r.left * scale, r.top * scale,
+                 static_cast<unsigned>(w), static_cast<unsigned>(h), True);
+    pending.push_back({at, at + bytes});
+    unflushed = true;
+    return !lost;
+  }
+
+  bool Flush() {
+    if (unflushed && !lost) XFlush(dpy);
+    unflushed = false;
     return !lost;
   }
 };
@@ -236,8 +257,12 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::ForSdlWindow(SDL_Window* sdlWi
   XWindowAttributes a{};
   if (!WithoutError(dpy, [&] { XGetWindowAttributes(dpy, impl->window, &a); }) || !a.visual)
     return fail("cannot read the window's attributes");
-  if (a.depth != 24 || a.visual->c_class != TrueColor || a.visual->red_mask != 0xFF0000 ||
-      a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF)
+  // SDL takes a DirectColor visual where there is one, with a colour map
+  // that passes each channel through unchanged, so its pixels are as
+  // TrueColor's.
+  const bool rgb = a.visual->c_class == TrueColor || a.visual->c_class == DirectColor;
+  if (a.depth != 24 || !rgb || a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
+      a.visual->blue_mask != 0xFF)
     return fail("the window's visual is not 24-bit xRGB");
   impl->visual = a.visual;
   impl->depth = a.depth;
@@ -245,9 +270,10 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::ForSdlWindow(SDL_Window* sdlWi
   values.graphics_exposures = False;
   impl->gc = XCreateGC(dpy, impl->window, GCGraphicsExposures, &values);
   impl->completionType = XShmGetEventBase(dpy) + ShmCompletion;
-  if (!impl->Allocate(std::max(a.width, 1), std::max(a.height, 1)))
-    return fail("the X server cannot attach our shared memory");
-  const XImage* image = impl->segments[0].image;
+  const auto windowBytes =
+      static_cast<std::size_t>(std::max(a.width, 1)) * std::max(a.height, 1) * sizeof(Pixel);
+  if (!impl->Allocate(2 * windowBytes)) return fail("the X server cannot attach our shared memory");
+  const XImage* image = impl->image;
   if (image->bits_per_pixel != 32 ||
       image->byte_order != (HostIsLittleEndian() ? LSBFirst : MSBFirst))
     return fail("the window's pixels are not 32-bit words in our byte order");
@@ -261,3 +287,5 @@ X11ShmPresenter::~X11ShmPresenter() = default;
 bool X11ShmPresenter::Present(const PixelView& frame, const TRect& dirty, int scale) {
   return impl_->Present(frame, dirty, std::max(scale, 1));
 }
+
+bool X11ShmPresenter::Flush() { return impl_->Flush(); }

@@ -1,9 +1,15 @@
 #pragma once
 // Puts a window's client-area pixels on an X server through MIT-SHM shared
 // memory, on an X connection of the toolkit's own, without waiting for the
-// server: each put asks for a completion event, the output is flushed, and a
-// segment is written again only after the server has said it is done with
-// it. Two segments take turns, so a put right after another rarely waits.
+// server: each put asks for a completion event, and shared memory is written
+// again only after the server has said it is done with it.
+//
+// Puts are sent by Flush, which the backend calls whenever it looks for
+// input, as Xlib itself flushes when a program looks for events. Sending
+// wakes the X server, and on a busy machine the scheduler may hand it our
+// processor at once: a flush at the end of each present made every frame
+// about 90 us longer at load 8. Looking for input comes next in every loop
+// of the toolkit, within microseconds.
 //
 // The connection is separate from SDL's so that SDL's event pump never sees
 // the completion events, and so that presenting never makes SDL sync.
@@ -28,10 +34,12 @@ class X11ShmPresenter {
   X11ShmPresenter(const X11ShmPresenter&) = delete;
   X11ShmPresenter& operator=(const X11ShmPresenter&) = delete;
 
-  // Shows the pixels of frame inside dirty, each as a scale x scale square
+  // Puts the pixels of frame inside dirty, each as a scale x scale square
   // (the window's pixels are frame's times scale). False when the
   // connection to the display is lost; nothing can be shown after that.
   bool Present(const PixelView& frame, const TRect& dirty, int scale);
+  // Sends the puts not yet sent; false when the connection is lost.
+  bool Flush();
 
   struct Impl;
 

@@ -15,3 +15,5 @@ X11ShmPresenter::X11ShmPresenter(std::unique_ptr<Impl> impl) : impl_(std::move(i
 X11ShmPresenter::~X11ShmPresenter() = default;
 
 bool X11ShmPresenter::Present(const PixelView&, const TRect&, int) { return false; }
+
+bool X11ShmPresenter::Flush() { return false; }
