@@ -58,8 +58,8 @@ int Differing(const Image& a, const Image& b, const std::vector<Box>& ignore = {
 // ignored boxes; otherwise says where they differ and leaves the two images
 // and a difference picture in the working directory, named after the test
 // and `what`.
-testing::AssertionResult SameImage(const Image& actual, const Image& expected, const std::string& what,
-                                   const std::vector<Box>& ignore = {});
+testing::AssertionResult SameImage(const Image& actual, const Image& expected,
+                                   const std::string& what, const std::vector<Box>& ignore = {});
 
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point t);
@@ -90,7 +90,9 @@ Point Where(const std::string& target);
 // Start(); everything ends with the session.
 class Session {
  public:
-  Session();  // starts Xvfb on a free display from :90 up
+  // Starts Xvfb on a free display from :90 up, with the extra arguments
+  // (for example {"-extension", "MIT-SHM"}).
+  explicit Session(const std::vector<std::string>& serverArgs = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -116,7 +118,8 @@ class Session {
   // Reads the screen until the client area is `expected` outside the
   // ignored boxes, or until timeout; the result is that of the last reading.
   testing::AssertionResult WaitForClient(const Image& expected, const std::string& what,
-                                         const std::vector<Box>& ignore = {}, double timeout = kSanitized ? 10 : 3);
+                                         const std::vector<Box>& ignore = {},
+                                         double timeout = kSanitized ? 10 : 3);
   // Reads the screen until two readings `gap` apart agree; returns the last.
   Image WaitUntilStill(double gap = 0.2, double timeout = 10);
 
@@ -137,7 +140,7 @@ class Session {
   bool ProgramRunning();
 
  private:
-  void StartServer();
+  void StartServer(const std::vector<std::string>& serverArgs);
   void Pump(double timeout);
   Point Origin();
 
