@@ -117,15 +117,12 @@ void WritePpm(const std::string& path, const Image& img) {
   std::ofstream out(path, std::ios::binary);
   out << "P6\n" << img.width << " " << img.height << "\n255\n";
   for (std::uint32_t p : img.px) {
-    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
-                         static_cast<char>(p)};
+    const char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
     out.write(rgb, 3);
   }
 }
 
-bool Inside(const Box& b, int x, int y) {
-  return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
-}
+bool Inside(const Box& b, int x, int y) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; }
 
 }  // namespace
 
@@ -153,9 +150,7 @@ std::string Hex(std::uint32_t p) {
 
 }  // namespace
 
-double SecondsSince(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
@@ -209,15 +204,12 @@ Image ParseXwd(const std::string& b) {
   if (version != 7 || format != kZPixmap || (bitsPerPixel != 24 && bitsPerPixel != 32)) return img;
   const std::uint32_t bytes = bitsPerPixel / 8;
   const std::size_t data = headerSize + static_cast<std::size_t>(colours) * 12;
-  if (bytesPerLine < width * bytes ||
-      b.size() < data + static_cast<std::size_t>(bytesPerLine) * height)
-    return img;
+  if (bytesPerLine < width * bytes || b.size() < data + static_cast<std::size_t>(bytesPerLine) * height) return img;
   img.width = static_cast<int>(width);
   img.height = static_cast<int>(height);
   img.px.resize(static_cast<std::size_t>(width) * height);
   for (std::uint32_t y = 0; y < height; ++y) {
-    const auto* row =
-        reinterpret_cast<const unsigned char*>(b.data() + data + std::size_t{y} * bytesPerLine);
+    const auto* row = reinterpret_cast<const unsigned char*>(b.data() + data + std::size_t{y} * bytesPerLine);
     for (std::uint32_t x = 0; x < width; ++x) {
       const unsigned char* q = row + bytes * x;
       std::uint32_t v = 0;
@@ -230,8 +222,8 @@ Image ParseXwd(const std::string& b) {
   return img;
 }
 
-testing::AssertionResult SameImage(const Image& actual, const Image& expected,
-                                   const std::string& what, const std::vector<Box>& ignore) {
+testing::AssertionResult SameImage(const Image& actual, const Image& expected, const std::string& what,
+                                   const std::vector<Box>& ignore) {
   std::ostringstream why;
   if (actual.width != expected.width || actual.height != expected.height) {
     why << what << ": the screen shows " << actual.width << "x" << actual.height << ", expected "
@@ -251,8 +243,7 @@ testing::AssertionResult SameImage(const Image& actual, const Image& expected,
         diff.px[i] = 0xFF0000;
         if (differ++ == 0) {
           std::ostringstream at;
-          at << "(" << x << "," << y << ") is " << Hex(actual.px[i]) << ", expected "
-             << Hex(expected.px[i]);
+          at << "(" << x << "," << y << ") is " << Hex(actual.px[i]) << ", expected " << Hex(expected.px[i]);
           first = at.str();
         }
         left = std::min(left, x), top = std::min(top, y);
@@ -260,13 +251,11 @@ testing::AssertionResult SameImage(const Image& actual, const Image& expected,
       }
     }
     if (differ == 0) return testing::AssertionSuccess();
-    why << what << ": " << differ << " pixels differ within (" << left << "," << top << ")-("
-        << right << "," << bottom << "); first " << first;
+    why << what << ": " << differ << " pixels differ within (" << left << "," << top << ")-(" << right << ","
+        << bottom << "); first " << first;
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string stem =
-        info ? std::string(info->test_suite_name()) + "." + info->name() + "." + what : what;
-    std::replace_if(
-        stem.begin(), stem.end(), [](char c) { return c == '/' || c == ' ' || c == ':'; }, '_');
+    std::string stem = info ? std::string(info->test_suite_name()) + "." + info->name() + "." + what : what;
+    std::replace_if(stem.begin(), stem.end(), [](char c) { return c == '/' || c == ' ' || c == ':'; }, '_');
     WritePpm(stem + "_actual.ppm", actual);
     WritePpm(stem + "_expected.ppm", expected);
     WritePpm(stem + "_diff.ppm", diff);
@@ -327,8 +316,7 @@ std::vector<Image> LabelTable(const std::string& name, const std::vector<std::st
   std::vector<Image> table;
   if (texts.empty() || all.height % static_cast<int>(texts.size()) != 0) return table;
   const int h = all.height / static_cast<int>(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    table.push_back(all.Crop({0, static_cast<int>(i) * h, all.width, h}));
+  for (std::size_t i = 0; i < texts.size(); ++i) table.push_back(all.Crop({0, static_cast<int>(i) * h, all.width, h}));
   return table;
 }
 
@@ -341,8 +329,7 @@ int WhichCaption(const Image& shown, const std::vector<Image>& table) {
 Point Where(const std::string& target) {
   const CommandResult r = RunCommand({SNAPSHOT_EXE, "--where", target}, 60);
   Point p{-1, -1};
-  if (r.status != 0 || std::sscanf(r.out.c_str(), "%d %d", &p.x, &p.y) != 2)
-    ADD_FAILURE() << "no target " << target;
+  if (r.status != 0 || std::sscanf(r.out.c_str(), "%d %d", &p.x, &p.y) != 2) ADD_FAILURE() << "no target " << target;
   return p;
 }
 
@@ -380,15 +367,8 @@ void Session::StartServer(const std::vector<std::string>& serverArgs) {
     int fds[2];
     if (pipe(fds) != 0) break;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> argv{"Xvfb",
-                                  std::string(":").append(number),
-                                  "-screen",
-                                  "0",
-                                  "1024x768x24",
-                                  "-nolisten",
-                                  "tcp",
-                                  "-displayfd",
-                                  std::to_string(fds[1])};
+    std::vector<std::string> argv{"Xvfb", std::string(":").append(number), "-screen", "0", "1024x768x24",
+                                  "-nolisten", "tcp", "-displayfd", std::to_string(fds[1])};
     argv.insert(argv.end(), serverArgs.begin(), serverArgs.end());
     const pid_t pid = Spawn(argv, -1, true);
     close(fds[1]);
@@ -420,8 +400,7 @@ void Session::Start() {
   const double timeout = kSanitized ? 30 : 10;
   while (mappedAfter_ < 0 && SecondsSince(startedAt_) < timeout) {
     Pump(0.05);
-    ASSERT_TRUE(ProgramRunning()) << "the program ended before showing its window, status "
-                                  << programStatus_;
+    ASSERT_TRUE(ProgramRunning()) << "the program ended before showing its window, status " << programStatus_;
   }
   ASSERT_GE(mappedAfter_, 0) << "no window named Orvandel was mapped within " << timeout << " s";
 }
@@ -437,8 +416,7 @@ void Session::Pump(double timeout) {
     XEvent e;
     XNextEvent(d, &e);
     const double t = SecondsSince(startedAt_);
-    if (e.type == CreateNotify && createdAfter_ < 0 && e.xcreatewindow.window != cover_)
-      createdAfter_ = t;
+    if (e.type == CreateNotify && createdAfter_ < 0 && e.xcreatewindow.window != cover_) createdAfter_ = t;
     if (e.type == MapNotify && mappedAfter_ < 0 && e.xmap.window != cover_) {
       char* name = nullptr;
       if (XFetchName(d, e.xmap.window, &name) && name && std::strcmp(name, "Orvandel") == 0) {
@@ -447,8 +425,7 @@ void Session::Pump(double timeout) {
       }
       if (name) XFree(name);
     }
-    if (e.type == DestroyNotify && window_ != 0 && e.xdestroywindow.window == window_)
-      windowGone_ = true;
+    if (e.type == DestroyNotify && window_ != 0 && e.xdestroywindow.window == window_) windowGone_ = true;
   }
 }
 
@@ -479,8 +456,7 @@ Image Session::Client() {
   const Point o = Origin();
   const CommandResult r = RunCommand({"xwd", "-root", "-silent"});
   const Image root = ParseXwd(r.out);
-  EXPECT_GT(root.width, 0) << "cannot read the screen with xwd: status " << r.status << ", "
-                           << r.out.size() << " bytes";
+  EXPECT_GT(root.width, 0) << "cannot read the screen with xwd: status " << r.status << ", " << r.out.size() << " bytes";
   if (root.width == 0) return {};
   return root.Crop({o.x, o.y, a.width, a.height});
 }
@@ -528,8 +504,7 @@ void Session::Uncover() {
 }
 
 void Session::Resize(int width, int height) {
-  RunCommand({"xdotool", "windowsize", std::to_string(window_), std::to_string(width),
-              std::to_string(height)});
+  RunCommand({"xdotool", "windowsize", std::to_string(window_), std::to_string(width), std::to_string(height)});
 }
 
 void Session::RequestClose() {

@@ -58,8 +58,8 @@ int Differing(const Image& a, const Image& b, const std::vector<Box>& ignore = {
 // ignored boxes; otherwise says where they differ and leaves the two images
 // and a difference picture in the working directory, named after the test
 // and `what`.
-testing::AssertionResult SameImage(const Image& actual, const Image& expected,
-                                   const std::string& what, const std::vector<Box>& ignore = {});
+testing::AssertionResult SameImage(const Image& actual, const Image& expected, const std::string& what,
+                                   const std::vector<Box>& ignore = {});
 
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point t);
@@ -118,8 +118,7 @@ class Session {
   // Reads the screen until the client area is `expected` outside the
   // ignored boxes, or until timeout; the result is that of the last reading.
   testing::AssertionResult WaitForClient(const Image& expected, const std::string& what,
-                                         const std::vector<Box>& ignore = {},
-                                         double timeout = kSanitized ? 10 : 3);
+                                         const std::vector<Box>& ignore = {}, double timeout = kSanitized ? 10 : 3);
   // Reads the screen until two readings `gap` apart agree; returns the last.
   Image WaitUntilStill(double gap = 0.2, double timeout = 10);
 
