@@ -143,6 +143,7 @@ void SdlBackend::Present(const TRect& r0) {
   if (presenter_) {
     const PixelView client{client_.data(), clientWidth_, clientHeight_, clientWidth_};
     if (!presenter_->Present(client, r0, 1)) LostDisplay();
+    lastPresent_ = SDL_GetPerformanceCounter();
     return;
   }
   SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -162,7 +163,6 @@ void SdlBackend::Present(const TRect& r0) {
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
   using K = BackendEvent::Kind;
-  if (presenter_ && !presenter_->Flush()) LostDisplay();
   // Asking the X server for new input costs a system call, several
   // microseconds on a virtual machine, and the frame loop's wait polls
   // without pause: pumping on every poll made each turn of the wait about
@@ -171,6 +171,11 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
   // finds nothing new cheap. Events already queued (by WaitEvent, by a
   // present's round trip, or pushed) are taken at once.
   const Uint64 now = SDL_GetPerformanceCounter();
+  // Our presenter's puts go to the X server once presenting has paused for
+  // as long: a frame and the labels repainted after it wake the server
+  // once, not once each, and the wake-up, which on a busy machine can hand
+  // the server our processor, falls in the frame loop's wait.
+  if (presenter_ && now - lastPresent_ >= pumpInterval_ && !presenter_->Flush()) LostDisplay();
   if (now - lastPump_ >= pumpInterval_) {
     SDL_PumpEvents();
     lastPump_ = now;

@@ -42,6 +42,7 @@ class SdlBackend : public Backend {
   // most, in performance-counter ticks.
   unsigned long long lastPump_ = 0;
   unsigned long long pumpInterval_ = 0;
+  unsigned long long lastPresent_ = 0;
   std::string error_;
   std::unique_ptr<X11ShmPresenter> presenter_;
   std::string noPresenter_;

@@ -4,12 +4,11 @@
 // server: each put asks for a completion event, and shared memory is written
 // again only after the server has said it is done with it.
 //
-// Puts are sent by Flush, which the backend calls whenever it looks for
-// input, as Xlib itself flushes when a program looks for events. Sending
-// wakes the X server, and on a busy machine the scheduler may hand it our
-// processor at once: a flush at the end of each present made every frame
-// about 90 us longer at load 8. Looking for input comes next in every loop
-// of the toolkit, within microseconds.
+// Puts are sent by Flush, which the backend calls when it looks for input,
+// as Xlib itself flushes when a program looks for events. Sending wakes the
+// X server, and on a busy machine the scheduler may hand it our processor at
+// once: a flush at the end of each present made every frame about 90 us
+// longer at load 8.
 //
 // The connection is separate from SDL's so that SDL's event pump never sees
 // the completion events, and so that presenting never makes SDL sync.
