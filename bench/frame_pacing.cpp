@@ -356,7 +356,8 @@ void PrintBreakdown(double floorMedian) {
     if (f.shapesStart) fill.push_back(Us(f.t0, f.shapesStart));
     if (f.shapesStart && f.copyStart) shapes.push_back(Us(f.shapesStart, f.copyStart));
     if (f.copyStart) copy.push_back(Us(f.copyStart, f.presentStart ? f.presentStart : f.t1));
-    present.push_back(f.presentStart ? Us(f.presentStart, f.presentEnd) : 0.0);
+    // A frame whose copy changed nothing presents nothing.
+    if (f.copyStart) present.push_back(f.presentStart ? Us(f.presentStart, f.presentEnd) : 0.0);
     if (f.labelStart && f.labelEnd) label.push_back(Us(f.labelStart, f.labelEnd));
     if (f.firstPoll >= 0) poll.push_back(f.firstPoll);
     sent.push_back(static_cast<double>(f.pixelsSent));
