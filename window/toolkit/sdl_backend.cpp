@@ -108,7 +108,7 @@ void SdlBackend::ShowWindow() {
 void SdlBackend::DestroyWindow() {
   if (!window_) return;
   presenter_.reset();  // first: it draws on the window
-  client_.clear();
+  std::vector<Pixel>().swap(client_);
   clientWidth_ = clientHeight_ = 0;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
