@@ -107,10 +107,13 @@ void SdlBackend::ShowWindow() {
 
 void SdlBackend::DestroyWindow() {
   if (!window_) return;
-  presenter_.reset();  // first: it draws on the window
+  // No put of ours may be left for the server to do on a window that is
+  // gone; our connection ends after the window.
+  if (presenter_) presenter_->Finish();
+  SDL_DestroyWindow(window_);
+  presenter_.reset();
   std::vector<Pixel>().swap(client_);
   clientWidth_ = clientHeight_ = 0;
-  SDL_DestroyWindow(window_);
   window_ = nullptr;
   shadow_.clear();
 }
@@ -237,8 +240,21 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
 }
 
 bool SdlBackend::WaitEvent() {
-  if (presenter_ && !presenter_->Flush()) LostDisplay();
-  return SDL_WaitEvent(nullptr) == 1;
+  if (!presenter_) return SDL_WaitEvent(nullptr) == 1;
+  if (!presenter_->Flush()) LostDisplay();
+  // 2026-12-16, SDL 2.26 on X11: while SDL_WaitEvent blocks, every event SDL
+  // queues makes it send the window a wake-up message through a second
+  // connection of its own. When the window manager's close came during such
+  // a wait, that message sometimes reached the server after the window was
+  // destroyed: BadWindow, and Xlib ended the program with status 1 (one
+  // close in three at load 13). With SDL's window surface the surface's
+  // teardown made a round trip first, which hid it. Idle, we look for
+  // events every millisecond instead, which arms no wake-up.
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    SDL_Delay(1);
+  }
 }
 
 void SdlBackend::SetPointerCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }

@@ -289,3 +289,8 @@ bool X11ShmPresenter::Present(const PixelView& frame, const TRect& dirty, int sc
 }
 
 bool X11ShmPresenter::Flush() { return impl_->Flush(); }
+
+void X11ShmPresenter::Finish() {
+  impl_->Flush();
+  impl_->WaitUntil([&] { return impl_->pending.empty(); });
+}

@@ -39,6 +39,9 @@ class X11ShmPresenter {
   bool Present(const PixelView& frame, const TRect& dirty, int scale);
   // Sends the puts not yet sent; false when the connection is lost.
   bool Flush();
+  // Sends every put and waits until the server has done them all, so the
+  // window can go without a put left to fail on it.
+  void Finish();
 
   struct Impl;
 

@@ -17,3 +17,5 @@ X11ShmPresenter::~X11ShmPresenter() = default;
 bool X11ShmPresenter::Present(const PixelView&, const TRect&, int) { return false; }
 
 bool X11ShmPresenter::Flush() { return false; }
+
+void X11ShmPresenter::Finish() {}
