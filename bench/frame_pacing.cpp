@@ -8,6 +8,22 @@
 // screen: the frame's copy goes to a buffer). --inside and --ratio N (0..3,
 // for "1 : 1" .. "1 : 4"; default 2) choose the scene. --server-pid PID also
 // reports the CPU time that process (the X server) used over the orbit.
+// --path shm|sdl|whole chooses how frames reach the X server: shm (the
+// default) as the program does, through our own shared-memory presenter when
+// the server has MIT-SHM; sdl through SDL's window surface, as without
+// MIT-SHM; whole through SDL's window surface with every frame's whole
+// drawing area presented, as the program did before it sent only what
+// changed. --compare runs whole, sdl and shm one after another, each in a
+// child process (SDL's video starts once per process).
+//
+// In-loop breakdown: frameBitmap is replaced by a bitmap that notes the time
+// each canvas call on it begins (the fill is the first, the first shape the
+// second), and the window's backend by one that notes when the window's
+// pixels are first asked for (the copy into the drawing area begins) and
+// when each present begins and ends, both inside RenderFrame and in the wait
+// (the repaint of the labels). The floor follows the orbit: the same white
+// fill of frameBitmap and copy of it into the window's pixels at the same
+// 10 ms cadence, with nothing else.
 //
 // How: the cycle timer is calibrated as at start-up, the window is created
 // and shown, then GO is pressed with the left button and held (on the SDL
@@ -25,6 +41,7 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -45,6 +62,7 @@
 #include "timer/timer_unit.h"
 #include "window/Unit1.h"
 #include "window/toolkit/application.h"
+#include "window/toolkit/raster.h"
 #include "window/toolkit/sdl_backend.h"
 
 namespace {
@@ -57,23 +75,99 @@ double MonotonicMicroseconds() {
   return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-// What the recording counter saw.
+// What the recording counter and the timing bitmap and backend saw; 0 for
+// what did not happen in a frame.
 struct Frame {
   std::uint64_t t0 = 0;
   std::uint64_t t1 = 0;
-  double wallT0 = 0;  // monotonic clock at t0, microseconds
+  double wallT0 = 0;              // monotonic clock at t0, microseconds
+  std::uint64_t shapesStart = 0;  // the second canvas call on frameBitmap
+  std::uint64_t copyStart = 0;    // the window's pixels first asked for
+  std::uint64_t presentStart = 0;
+  std::uint64_t presentEnd = 0;
+  long long pixelsSent = 0;
+  std::uint64_t labelStart = 0;  // in the wait
+  std::uint64_t labelEnd = 0;
+  double firstPoll = -1;  // the wait's first look for input, us
 };
 std::vector<Frame> frames;
 std::uint64_t waitReads = 0;
 
 enum class Next { T0, T1, Wait };
 Next next = Next::T0;
+int bitmapCalls = 0;  // canvas calls on frameBitmap in this frame
+bool recording = false;
+
+bool InRenderFrame() { return recording && next == Next::T1 && !frames.empty(); }
+bool InWait() { return recording && next == Next::Wait && !frames.empty(); }
+
+double Us(std::uint64_t from, std::uint64_t to) {
+  return static_cast<double>(to - from) / cyclesPerMicrosecond;
+}
+
+// frameBitmap with a note of when each canvas call on it begins.
+class TimingBitmap : public TBitmap {
+ private:
+  PixelView TargetPixels() override {
+    if (InRenderFrame() && ++bitmapCalls == 2) frames.back().shapesStart = ReadCycleCounter();
+    return View();
+  }
+};
+
+// The window's backend, with notes of when its pixels are first asked for and
+// when presents begin and end. --path whole widens every present inside
+// RenderFrame to the whole drawing area.
+class TimingBackend : public Backend {
+ public:
+  TimingBackend(Backend& inner, bool wholeFrame) : inner_(inner), wholeFrame_(wholeFrame) {}
+  void CreateWindow(const std::string& title, int w, int h) override {
+    inner_.CreateWindow(title, w, h);
+  }
+  void ShowWindow() override { inner_.ShowWindow(); }
+  void DestroyWindow() override { inner_.DestroyWindow(); }
+  PixelView Surface() override {
+    if (InRenderFrame() && frames.back().copyStart == 0)
+      frames.back().copyStart = ReadCycleCounter();
+    if (InWait() && frames.back().labelStart == 0) frames.back().labelStart = ReadCycleCounter();
+    return inner_.Surface();
+  }
+  void Present(const TRect& r0) override {
+    const bool render = InRenderFrame();
+    const bool wait = InWait();
+    TRect r = r0;
+    if (render && wholeFrame_) r = Form1->PaintBox1->BoundsRect();
+    const std::uint64_t start = ReadCycleCounter();
+    inner_.Present(r);
+    const std::uint64_t end = ReadCycleCounter();
+    if (render) {
+      Frame& f = frames.back();
+      if (f.presentStart == 0) f.presentStart = start;
+      f.presentEnd = end;
+      f.pixelsSent += static_cast<long long>(r.Width()) * r.Height();
+    }
+    if (wait) frames.back().labelEnd = end;
+  }
+  bool PollEvent(BackendEvent& e) override {
+    if (!InWait() || frames.back().firstPoll >= 0) return inner_.PollEvent(e);
+    const std::uint64_t start = ReadCycleCounter();
+    const bool got = inner_.PollEvent(e);
+    frames.back().firstPoll = Us(start, ReadCycleCounter());
+    return got;
+  }
+  bool WaitEvent() override { return inner_.WaitEvent(); }
+  void SetPointerCapture(bool on) override { inner_.SetPointerCapture(on); }
+
+ private:
+  Backend& inner_;
+  bool wholeFrame_;
+};
 
 std::uint64_t RecordingCounter() {
   const std::uint64_t now = ReadCycleCounter();
   switch (next) {
     case Next::T0:
       frames.push_back({now, 0, MonotonicMicroseconds()});
+      bitmapCalls = 0;
       next = Next::T1;
       break;
     case Next::T1:
@@ -96,21 +190,13 @@ double CpuSeconds(const rusage& r) {
          static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-// User plus system time of another process, from /proc; negative if unknown.
+// The time another process has run, from /proc (the scheduler's own count,
+// in nanoseconds); negative if unknown.
 double ProcessCpuSeconds(int pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(f, line)) return -1;
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(line.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
-    if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long ns = 0;
+  if (!(f >> ns)) return -1;
+  return static_cast<double>(ns) / 1e9;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -156,6 +242,8 @@ struct Options {
   bool inside = false;
   int ratio = 2;
   int serverPid = 0;
+  std::string path = "shm";
+  bool compare = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -169,6 +257,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (o.ratio < 0 || o.ratio > 3) return false;
     } else if (std::strcmp(argv[i], "--server-pid") == 0 && i + 1 < argc) {
       o.serverPid = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--path") == 0 && i + 1 < argc) {
+      o.path = argv[++i];
+      if (o.path != "shm" && o.path != "sdl" && o.path != "whole") return false;
+    } else if (std::strcmp(argv[i], "--compare") == 0) {
+      o.compare = true;
     } else {
       return false;
     }
@@ -218,26 +311,129 @@ void PushSdl(BackendEvent::Kind kind, int x, int y) {
   }
 }
 
+std::string LoadAverage() {
+  std::ifstream f("/proc/loadavg");
+  std::string one, five, fifteen;
+  f >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// Runs this program once per path, each in a child process, with the other
+// arguments as given.
+int Compare(int argc, char** argv) {
+  int status = 0;
+  for (const char* path : {"whole", "sdl", "shm"}) {
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> args;
+      for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--compare") != 0) args.push_back(argv[i]);
+      args.push_back(const_cast<char*>("--path"));
+      args.push_back(const_cast<char*>(path));
+      args.push_back(nullptr);
+      execv("/proc/self/exe", args.data());
+      _exit(127);
+    }
+    int s = 0;
+    if (pid < 0 || waitpid(pid, &s, 0) != pid || !WIFEXITED(s) || WEXITSTATUS(s) != 0) status = 1;
+    std::printf("\n");
+  }
+  return status;
+}
+
+void PrintPart(const char* name, const std::vector<double>& v) {
+  if (v.empty()) {
+    std::printf("  %-34s      -\n", name);
+    return;
+  }
+  std::printf("  %-34s %7.1f %8.1f   (%zu frames)\n", name, Percentile(v, 0.5), Percentile(v, 0.99),
+              v.size());
+}
+
+// The in-loop breakdown of the recorded frames.
+void PrintBreakdown(double floorMedian) {
+  std::vector<double> fill, shapes, copy, present, total, label, poll, sent;
+  for (const Frame& f : frames) {
+    if (f.t1 == 0) continue;
+    total.push_back(Us(f.t0, f.t1));
+    if (f.shapesStart) fill.push_back(Us(f.t0, f.shapesStart));
+    if (f.shapesStart && f.copyStart) shapes.push_back(Us(f.shapesStart, f.copyStart));
+    if (f.copyStart) copy.push_back(Us(f.copyStart, f.presentStart ? f.presentStart : f.t1));
+    // A frame whose copy changed nothing presents nothing.
+    if (f.copyStart) present.push_back(f.presentStart ? Us(f.presentStart, f.presentEnd) : 0.0);
+    if (f.labelStart && f.labelEnd) label.push_back(Us(f.labelStart, f.labelEnd));
+    if (f.firstPoll >= 0) poll.push_back(f.firstPoll);
+    sent.push_back(static_cast<double>(f.pixelsSent));
+  }
+  std::printf("in-loop breakdown per frame, us:                 median      p99\n");
+  PrintPart("fill (white, 611 x 611)", fill);
+  PrintPart("shapes", shapes);
+  PrintPart("copy into the window's pixels", copy);
+  PrintPart("present", present);
+  PrintPart("RenderFrame (what the readout shows)", total);
+  PrintPart("label repaint in the wait", label);
+  PrintPart("first look for input in the wait", poll);
+  std::printf("  pixels sent per frame: median %.0f, p99 %.0f (the drawing area is 373321)\n",
+              Percentile(sent, 0.5), Percentile(sent, 0.99));
+  const double median = Percentile(total, 0.5);
+  std::printf(
+      "RenderFrame / floor (medians): %.2f (goal <= 1.3: %s); readout median %.2f %%"
+      " (goal <= 2.0: %s)\n",
+      median / floorMedian, median / floorMedian <= 1.3 ? "met" : "MISSED", median * 0.01,
+      median * 0.01 <= 2.0 ? "met" : "MISSED");
+}
+
+// Fill and copy of the same buffers as RenderFrame's, at the loop's cadence,
+// nothing else; returns the median time of the two.
+double MeasureFloor(Backend& backend, int count) {
+  std::vector<double> t;
+  const TRect box = Form1->PaintBox1->BoundsRect();
+  const PixelView picture = frameBitmap->View();
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t t0 = ReadCycleCounter();
+    RasterFillRect(picture, picture.Bounds(), picture.Bounds(), ToPixel(clWhite));
+    const PixelView window = backend.Surface();
+    RasterCopy(window, box, box.left, box.top, picture);
+    const std::uint64_t t1 = ReadCycleCounter();
+    t.push_back(Us(t0, t1));
+    while (Us(t0, ReadCycleCounter()) <= kPeriod) {
+    }
+  }
+  std::printf(
+      "floor (fill + copy of the same buffers, every 10 ms, nothing else), us: median "
+      "%.1f, p99 %.1f (%d frames)\n",
+      Percentile(t, 0.5), Percentile(t, 0.99), count);
+  // What was drawn is not on the screen; leave the window as it was.
+  RenderFrame();
+  return Percentile(t, 0.5);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
-                 "usage: frame_pacing [--headless] [--inside] [--ratio 0..3] [--server-pid PID]\n");
+                 "usage: frame_pacing [--headless] [--inside] [--ratio 0..3] [--server-pid PID]"
+                 " [--path shm|sdl|whole] [--compare]\n");
     return 2;
   }
+  if (o.compare) return Compare(argc, argv);
   CalibrateTimer();
 
   // The real window, or the same window on the headless backend.
   std::unique_ptr<SdlBackend> sdl;
+  std::unique_ptr<TimingBackend> timing;
   std::unique_ptr<TApplication> sdlApp;
   std::unique_ptr<HeadlessApp> headless;
+  Backend* backend = nullptr;
   std::function<void(BackendEvent::Kind, int, int)> push;
   if (o.headless) {
     const std::uint16_t calibrated = cyclesPerMicrosecond;
     headless = std::make_unique<HeadlessApp>();
     cyclesPerMicrosecond = calibrated;  // the harness puts its own value there
+    backend = &headless->backend;
     push = [&](BackendEvent::Kind kind, int x, int y) {
       if (kind == BackendEvent::Kind::MouseMove) headless->backend.PointerMove(x, y);
       if (kind == BackendEvent::Kind::MouseDown) headless->backend.Press(x, y);
@@ -245,12 +441,15 @@ int main(int argc, char** argv) {
     };
   } else {
     sdl = std::make_unique<SdlBackend>();
+    sdl->ownX11Presenter = o.path == "shm";
     if (!sdl->Open()) {
       std::fprintf(stderr, "frame_pacing: cannot open a window: %s (try --headless)\n",
                    sdl->Error().c_str());
       return 1;
     }
-    sdlApp = std::make_unique<TApplication>(*sdl);
+    timing = std::make_unique<TimingBackend>(*sdl, o.path == "whole");
+    backend = timing.get();
+    sdlApp = std::make_unique<TApplication>(*timing);
     Application = sdlApp.get();
     sdlApp->Initialize();
     sdlApp->CreateForm(Form1);
@@ -266,10 +465,18 @@ int main(int argc, char** argv) {
       PushSdl(kind, x * scale, y * scale);
     };
   }
+  {
+    auto* timed = new TimingBitmap;  // kept for the program's life, as the one it replaces
+    timed->SetSize(frameBitmap->Width(), frameBitmap->Height());
+    delete frameBitmap;
+    frameBitmap = timed;
+  }
   ChooseScene(o);
 
+  const std::string loadBefore = LoadAverage();
   frames.reserve(4096);
   readFrameCounter = RecordingCounter;
+  recording = true;
   rusage before{}, after{};
   const double serverBefore = o.serverPid > 0 ? ProcessCpuSeconds(o.serverPid) : -1;
   getrusage(RUSAGE_SELF, &before);
@@ -278,13 +485,23 @@ int main(int argc, char** argv) {
   const double wallAfter = MonotonicMicroseconds();
   getrusage(RUSAGE_SELF, &after);
   const double serverAfter = o.serverPid > 0 ? ProcessCpuSeconds(o.serverPid) : -1;
+  recording = false;
   readFrameCounter = ReadCycleCounter;
+  const double floorMedian = MeasureFloor(*backend, 500);
+  const std::string loadAfter = LoadAverage();
 
   const SceneParams& p = o.inside ? insideTable[o.ratio] : outsideTable[o.ratio];
+  const char* how = o.headless                   ? "headless"
+                    : sdl->UsesOwnX11Presenter() ? "SDL, our own X11 shared-memory presenter"
+                    : o.path == "whole"          ? "SDL window surface, whole frames"
+                                                 : "SDL window surface";
   std::printf(
-      "frame_pacing: %s window, %s \"1 : %d\" (spin factor %d), %u cycles per microsecond\n",
-      o.headless ? "headless" : "SDL", o.inside ? "inside" : "outside", o.ratio + 1, p.spinFactor,
+      "frame_pacing: %s window (%s), %s \"1 : %d\" (spin factor %d), %u cycles per microsecond\n",
+      how, o.path.c_str(), o.inside ? "inside" : "outside", o.ratio + 1, p.spinFactor,
       static_cast<unsigned>(cyclesPerMicrosecond));
+  if (sdl && !sdl->UsesOwnX11Presenter())
+    std::printf("  (no presenter of our own: %s)\n", sdl->WhyNoOwnX11Presenter().c_str());
+  std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAfter.c_str());
   std::printf(
       "frames: %zu (a whole orbit from a reset is 1257); turns counted: %d; wait turns per frame: "
       "%.0f\n",
@@ -306,6 +523,7 @@ int main(int argc, char** argv) {
         static_cast<double>(CyclesToMicroseconds(static_cast<std::int64_t>(f.t1 - f.t0))));
   PrintPeriods("in the loop's calibrated microseconds", calibrated);
   PrintPeriods("on the monotonic clock", wall);
+  PrintBreakdown(floorMedian);
   const double drawMedian = Percentile(drawing, 0.5);
   const double drawP99 = Percentile(drawing, 0.99);
   std::printf(
@@ -328,7 +546,12 @@ int main(int argc, char** argv) {
                   static_cast<double>(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6,
               cpuSeconds / wallSeconds * 100);
   if (serverBefore >= 0 && serverAfter >= 0)
-    std::printf("X server (pid %d): CPU %.3f s over the orbit, %.1f %% of one core\n", o.serverPid,
-                serverAfter - serverBefore, (serverAfter - serverBefore) / wallSeconds * 100);
+    std::printf(
+        "X server (pid %d): CPU %.3f s over the orbit, %.1f %% of one core, %.0f us per frame"
+        " (goal <= 100: %s)\n",
+        o.serverPid, serverAfter - serverBefore, (serverAfter - serverBefore) / wallSeconds * 100,
+        (serverAfter - serverBefore) * 1e6 / static_cast<double>(frames.size()),
+        (serverAfter - serverBefore) * 1e6 / static_cast<double>(frames.size()) <= 100 ? "met"
+                                                                                       : "MISSED");
   return 0;
 }

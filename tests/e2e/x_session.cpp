@@ -361,7 +361,8 @@ Point Where(const std::string& target) {
   return p;
 }
 
-Session::Session(const ServerOptions& options) : options_(options) {
+Session::Session(const ServerOptions& options, const std::vector<std::string>& serverArgs)
+    : options_(options), serverArgs_(serverArgs) {
   StartServer();
   if (display_.empty()) return;
   setenv("DISPLAY", display_.c_str(), 1);
@@ -432,9 +433,10 @@ void Session::StartServer() {
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string screen = std::to_string(options_.width) + "x" + std::to_string(options_.height) + "x" +
                                std::to_string(options_.depth);
-    const pid_t pid = Spawn({"Xvfb", std::string(":").append(number), "-screen", "0", screen, "-nolisten", "tcp",
-                             "-displayfd", std::to_string(fds[1])},
-                            -1, true);
+    std::vector<std::string> argv{"Xvfb", std::string(":").append(number), "-screen", "0", screen,
+                                  "-nolisten", "tcp", "-displayfd", std::to_string(fds[1])};
+    argv.insert(argv.end(), serverArgs_.begin(), serverArgs_.end());
+    const pid_t pid = Spawn(argv, -1, true);
     close(fds[1]);
     std::string got;
     const auto start = Clock::now();

@@ -108,7 +108,8 @@ class Session {
  public:
   Session() : Session(ServerOptions{}) {}
   // Starts Xvfb on a free display from :90 up.
-  explicit Session(const ServerOptions& options);
+  // Further arguments go to Xvfb, for example {"-extension", "MIT-SHM"}.
+  explicit Session(const ServerOptions& options, const std::vector<std::string>& serverArgs = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -184,6 +185,7 @@ class Session {
   std::string display_;
   pid_t server_ = -1;
   ServerOptions options_;
+  std::vector<std::string> serverArgs_;
   pid_t weston_ = -1;
   Box waylandClient_{-1, -1, 0, 0};  // on the screen
   std::string stderrPath_;

@@ -46,8 +46,8 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   const PixelView src = picture.View();
   const int bx = x + f.origin.x;
   const int by = y + f.origin.y;
-  RasterCopy(f.view, f.clip, bx, by, src);
-  Changed(f, TRect::FromSize(bx, by, src.width, src.height));
+  // Only what really changed is reported, so a window shows no more than that.
+  Changed(f, RasterCopyChanged(f.view, f.clip, bx, by, src));
 }
 
 void TCanvas::DrawMasked(int x, int y, const TBitmap& picture, TColor transparent) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -51,6 +52,27 @@ inline void CopyPixels(Pixel* to, const Pixel* from, std::size_t n) {
   }
 #endif
   std::copy(from, from + n, to);
+}
+
+// The first index below n where a and b differ, or n. Whole blocks are
+// compared with a fixed-size memcmp, which the compiler turns into a few
+// vector compares.
+inline std::size_t FirstDifference(const Pixel* a, const Pixel* b, std::size_t n) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(Pixel)) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// One past the last index below n where a and b differ, or 0.
+inline std::size_t EndOfDifference(const Pixel* a, const Pixel* b, std::size_t n) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = n;
+  while (i >= kBlock && std::memcmp(a + i - kBlock, b + i - kBlock, kBlock * sizeof(Pixel)) == 0)
+    i -= kBlock;
+  while (i > 0 && a[i - 1] == b[i - 1]) --i;
+  return i;
 }
 
 // Fills the part of the inclusive span [x0, x1] of row y that lies in clip.
@@ -341,6 +363,27 @@ void RasterCopy(PixelView view, const TRect& clip, int x, int y, PixelView src) 
     const Pixel* from = src.Row(row - y) + (dst.left - x);
     CopyPixels(view.Row(row) + dst.left, from, static_cast<std::size_t>(dst.Width()));
   }
+}
+
+TRect RasterCopyChanged(PixelView view, const TRect& clip, int x, int y, PixelView src) {
+  const TRect dst =
+      TRect::FromSize(x, y, src.width, src.height).Intersect(clip).Intersect(view.Bounds());
+  TRect changed;
+  if (dst.IsEmpty()) return changed;
+  const auto n = static_cast<std::size_t>(dst.Width());
+  for (int row = dst.top; row < dst.bottom; ++row) {
+    const Pixel* from = src.Row(row - y) + (dst.left - x);
+    Pixel* to = view.Row(row) + dst.left;
+    // Most rows of a frame are as they were; the library's memcmp, with the
+    // widest vectors the processor has, tells so fastest.
+    if (std::memcmp(to, from, n * sizeof(Pixel)) == 0) continue;
+    const std::size_t first = FirstDifference(to, from, n);
+    const std::size_t end = first + EndOfDifference(to + first, from + first, n - first);
+    CopyPixels(to + first, from + first, end - first);
+    changed = changed.Union(
+        {dst.left + static_cast<int>(first), row, dst.left + static_cast<int>(end), row + 1});
+  }
+  return changed;
 }
 
 TRect LineBounds(TPoint a, TPoint b, int width) {

@@ -36,6 +36,11 @@ void RasterEllipse(PixelView view, const TRect& clip, const TRect& box, const El
 // Copies all of src with its top-left corner at (x, y).
 void RasterCopy(PixelView view, const TRect& clip, int x, int y, PixelView src);
 
+// RasterCopy that compares each row with what it replaces and writes only
+// the part that differs. Returns the smallest rectangle holding every pixel
+// that changed; empty when none did.
+TRect RasterCopyChanged(PixelView view, const TRect& clip, int x, int y, PixelView src);
+
 // The rectangle a primitive can touch, before clipping; used to show changes.
 TRect LineBounds(TPoint a, TPoint b, int width);
 TRect EllipseBounds(const TRect& box, int penWidth);

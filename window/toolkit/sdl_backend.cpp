@@ -174,7 +174,13 @@ void SdlBackend::ChooseScale(int clientWidth, int clientHeight) {
 
 void SdlBackend::ChoosePresenter() {
   std::string why;
-  if (x11_) presenter_ = MakeSurfacePresenter(window_, why);
+  if (x11_ && ownX11Presenter) {
+    presenter_ = MakeX11ShmPresenter(window_, noShm_);
+    usesShm_ = presenter_ != nullptr;
+  } else {
+    noShm_ = x11_ ? "turned off" : "not on X11";
+  }
+  if (x11_ && !presenter_) presenter_ = MakeSurfacePresenter(window_, why);
   if (!presenter_) {
     std::string textureWhy;
     // A renderer may make SDL destroy the X window and create another.
@@ -239,8 +245,12 @@ void SdlBackend::ShowWindow() {
 
 void SdlBackend::DestroyWindow() {
   if (!window_) return;
+  // No put of ours may be left for the server to do on a window that is
+  // gone.
+  if (presenter_) presenter_->Finish();
   if (x11_) ForgetX11Window();
   presenter_.reset();
+  usesShm_ = false;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   frame_.reset();
@@ -259,6 +269,7 @@ void SdlBackend::Present(const TRect& r0) {
   std::string why;
   if (!presenter_->Present(Surface(), r, scale_, why))
     ExitForDisplayFailure("cannot show the window's picture: " + why);
+  lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
@@ -271,6 +282,13 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
   // finds nothing new cheap. Events already queued (by WaitEvent, by a
   // present's round trip, or pushed) are taken at once.
   const Uint64 now = SDL_GetPerformanceCounter();
+  // A presenter's queued puts go to the X server once presenting has paused
+  // for as long: a frame and the labels repainted after it wake the server
+  // once, not once each, and the wake-up, which on a busy machine can hand
+  // the server our processor, falls in the frame loop's wait.
+  if (presenter_ && presenter_->SendsLater() && now - lastPresent_ >= pumpInterval_ &&
+      !presenter_->Flush())
+    ExitForDisplayFailure("lost the connection to the X server");
   if (now - lastPump_ >= pumpInterval_) {
     SDL_PumpEvents();
     lastPump_ = now;
@@ -362,11 +380,29 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
 bool SdlBackend::WaitEvent() {
   // While SDL counts a button as held, wake now and then, so the toolkit can
   // see whether it really is: its release may never come.
-  if (SDL_GetMouseState(nullptr, nullptr) & kSdlButtons) {
-    SDL_WaitEventTimeout(nullptr, 20);
-    return true;
+  const bool buttonHeld = (SDL_GetMouseState(nullptr, nullptr) & kSdlButtons) != 0;
+  if (!presenter_ || !presenter_->SendsLater()) {
+    if (buttonHeld) {
+      SDL_WaitEventTimeout(nullptr, 20);
+      return true;
+    }
+    return SDL_WaitEvent(nullptr) == 1;
   }
-  return SDL_WaitEvent(nullptr) == 1;
+  if (!presenter_->Flush()) ExitForDisplayFailure("lost the connection to the X server");
+  // 2026-12-16, SDL 2.26 on X11: while SDL_WaitEvent blocks, every event SDL
+  // queues makes it send the window a wake-up message through a second
+  // connection of its own. When the window manager's close came during such
+  // a wait, that message sometimes reached the server after the window was
+  // destroyed: BadWindow (one close in three at load 13). With SDL's window
+  // surface the surface's teardown made a round trip first, which hid it.
+  // Idle, we look for events every millisecond instead, which arms no
+  // wake-up.
+  for (int waited = 0; !(buttonHeld && waited >= 20); ++waited) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    SDL_Delay(1);
+  }
+  return true;
 }
 
 void SdlBackend::SetPointerCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }

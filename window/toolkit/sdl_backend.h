@@ -1,8 +1,8 @@
 #pragma once
 // The real window, through SDL2 on X11 or Wayland: the picture is drawn at 1x
-// into a buffer of ours and shown by a presenter (SDL's window surface on
-// X11, a renderer's texture elsewhere), each pixel repeated by the desktop's
-// whole-number scale; SDL's input, with pointer positions brought back to 1x.
+// into a buffer of ours and shown by a presenter (on X11 our own
+// shared-memory puts, else SDL's window surface; a renderer's texture
+// elsewhere), each pixel repeated by the desktop's whole-number scale; SDL's input, with pointer positions brought back to 1x.
 
 #include <memory>
 
@@ -25,6 +25,13 @@ class SdlBackend : public Backend {
   static void SetApplicationId(const std::string& id);
   // Screen pixels per client pixel in each direction.
   int Scale() const { return scale_; }
+  // Off before CreateWindow: on X11, show SDL's own window surface even where
+  // our shared-memory presenter would work (for comparing the two ways).
+  bool ownX11Presenter = true;
+  // Whether the window is shown by our X11 shared-memory presenter, and if
+  // not, why.
+  bool UsesOwnX11Presenter() const { return usesShm_; }
+  const std::string& WhyNoOwnX11Presenter() const { return noShm_; }
 
   void CreateWindow(const std::string& title, int clientWidth, int clientHeight) override;
   void ShowWindow() override;
@@ -56,6 +63,10 @@ class SdlBackend : public Backend {
   int unitScale_ = 1;
   bool oversize_ = false;
   std::unique_ptr<SdlPresenter> presenter_;
+  bool usesShm_ = false;
+  std::string noShm_;
+  // When the last present ended, in performance-counter ticks.
+  unsigned long long lastPresent_ = 0;
   // The client area at 1x. Not cleared when made: every part is drawn
   // before it is shown.
   std::unique_ptr<Pixel[]> frame_;

@@ -1,0 +1,84 @@
+// The screen after animating equals the in-process rendering of the same
+// state, pixel for pixel: the window sends the X server only what changed,
+// so a row or column it wrongly took for unchanged would stay stale on the
+// screen. Run on a server with MIT-SHM (the program's own shared-memory
+// presenter) and on one without (SDL's window surface).
+//
+// Nothing here depends on speed: the orbits are interrupted at whatever
+// frame they reached, each interruption ends with a command that puts the
+// circle back at its start, and a whole orbit stops by itself.
+
+#include "x_session.h"
+
+namespace e2e {
+namespace {
+
+struct Server {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const Server& s, std::ostream* os) { *os << s.name; }
+
+class AfterAnimating : public testing::TestWithParam<Server> {};
+
+TEST_P(AfterAnimating, ScreenEqualsTheHeadlessRendering) {
+  Session s(ServerOptions{}, GetParam().args);
+  s.Start();
+  s.MoveAway();
+  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
+
+  // Orbits cut short by reset, the mode box and a ratio, each after GO was
+  // held long enough to move the circle a good way.
+  std::vector<std::string> done;
+  const auto hold = [&] {
+    s.Move(Where("GObutton"));
+    s.Down();
+    Sleep(0.4);
+    s.Up();
+    done.insert(done.end(), {"move:GObutton", "click:GObutton"});
+  };
+  const auto click = [&](const std::string& target) {
+    s.Move(Where(target));
+    s.Down();
+    s.Up();
+    done.insert(done.end(), {"move:" + target, "click:" + target});
+  };
+  hold();
+  click("resetBtn");
+  hold();
+  click("modebox");
+  hold();
+  click("ratiogroup/3");
+  // The readout shows a real drawing time, which no rendering can know.
+  ASSERT_TRUE(s.WaitForClient(Snapshot(done), "interrupted orbits", {kProctimeLabel},
+                              kSanitized ? 20 : 10));
+
+  // Then a whole orbit, GO held until the animation stops by itself.
+  s.Move(Where("GObutton"));
+  s.Down();
+  done.insert(done.end(), {"move:GObutton", "down:GObutton"});
+  const Image whole = Snapshot(done);
+  std::vector<std::string> readouts{""};
+  for (int i = 0; i <= 2000; ++i)
+    readouts.push_back(i % 10 ? std::to_string(i / 10).append(".").append(std::to_string(i % 10))
+                              : std::to_string(i / 10));
+  const std::vector<Image> readoutTable = LabelTable("proctimelabel", readouts);
+  Sleep(12);  // most of an orbit at full speed; reading the screen earlier would slow it
+  EXPECT_TRUE(s.WaitForClient(whole, "whole orbit", {kProctimeLabel}, kSanitized ? 150 : 90));
+  // The readout itself is some caption drawn whole, not a mix of two.
+  EXPECT_GT(WhichCaption(s.Client().Crop(kProctimeLabel), readoutTable), 0);
+  s.Up();
+  done.emplace_back("up:GObutton");
+  EXPECT_TRUE(s.WaitForClient(Snapshot(done), "released", {kProctimeLabel}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, AfterAnimating,
+                         testing::Values(Server{"WithSharedMemory", {}},
+                                         Server{"WithoutSharedMemory", {"-extension", "MIT-SHM"}}),
+                         [](const testing::TestParamInfo<Server>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,106 @@
+// X11ShmPresenter on a real X server: what it puts is on the screen, scaled
+// by whole numbers, only inside the rectangle it was given, and it keeps
+// putting when its shared memory is full and must wait for the server.
+
+// gtest first: Xlib's macros (None, Bool) would break its headers.
+#include "x_session.h"
+// clang-format off
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+#include <vector>
+
+#include "window/toolkit/x11_shm_presenter.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kW = 40, kH = 30;
+
+Pixel Pattern(int x, int y, int seed) {
+  return (static_cast<Pixel>(x * 5 + seed) & 0xFF) << 16 | (static_cast<Pixel>(y * 7) & 0xFF) << 8 |
+         (static_cast<Pixel>(x + y + seed * 3) & 0xFF);
+}
+
+void Paint(std::vector<Pixel>& px, const TRect& r, int seed) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      px[static_cast<std::size_t>(y) * kW + x] = Pattern(x, y, seed);
+}
+
+class Presenter : public testing::TestWithParam<int> {};
+
+TEST_P(Presenter, PutsTheRectangleItWasGivenScaled) {
+  const int scale = GetParam();
+  Session s;  // an X server of our own, in DISPLAY
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window =
+      SDL_CreateWindow("presenter", 0, 0, kW * scale, kH * scale, SDL_WINDOW_SHOWN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string why;
+  auto presenter = X11ShmPresenter::ForSdlWindow(window, &why);
+  ASSERT_NE(presenter, nullptr) << why;
+
+  std::vector<Pixel> px(static_cast<std::size_t>(kW) * kH);
+  const PixelView view{px.data(), kW, kH, kW};
+  const TRect all{0, 0, kW, kH};
+  // Whole frames, more than the shared memory holds at once.
+  for (int seed = 20; seed > 0; --seed) {
+    Paint(px, all, seed);
+    ASSERT_TRUE(presenter->Present(view, all, scale));
+  }
+  // Then a rectangle; a pixel changed outside it is not put.
+  const TRect changed{5, 4, 17, 11};
+  Paint(px, changed, 9);
+  px[20 * kW + 30] = 0x123456;
+  ASSERT_TRUE(presenter->Present(view, changed, scale));
+  ASSERT_TRUE(presenter->Flush());
+  // Closing the presenter's connection waits until the server has done
+  // everything it was asked.
+  presenter.reset();
+
+  Display* dpy = XOpenDisplay(nullptr);
+  ASSERT_NE(dpy, nullptr);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+  XImage* image =
+      XGetImage(dpy, info.info.x11.window, 0, 0, kW * scale, kH * scale, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < kH * scale; ++y) {
+    for (int x = 0; x < kW * scale; ++x) {
+      const int sx = x / scale, sy = y / scale;
+      const Pixel want = changed.Contains(sx, sy) ? Pattern(sx, sy, 9) : Pattern(sx, sy, 1);
+      const Pixel got = static_cast<Pixel>(XGetPixel(image, x, y)) & 0xFFFFFF;
+      if (got != want && wrong++ < 5)
+        ADD_FAILURE() << "(" << x << "," << y << ") is " << got << ", expected " << want;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  XDestroyImage(image);
+  XCloseDisplay(dpy);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Presenter, testing::Values(1, 2, 3));
+
+// Without MIT-SHM there is no presenter, and the reason says so.
+TEST(Presenter, NoneOnAServerWithoutSharedMemory) {
+  Session s(ServerOptions{}, {"-extension", "MIT-SHM"});
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("presenter", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string why;
+  EXPECT_EQ(X11ShmPresenter::ForSdlWindow(window, &why), nullptr);
+  EXPECT_NE(why.find("MIT-SHM"), std::string::npos) << why;
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace e2e
