@@ -4,18 +4,19 @@
 #include "timer/timer_unit.h"
 #include "window/Unit1.h"
 #include "window/toolkit/application.h"
-#include "window/toolkit/sdl_backend.h"
+#include "window/toolkit/platform_backend.h"
 
 int main() {
   // The cycle counter is measured before any window exists.
   CalibrateTimer();
 
-  SdlBackend backend;
-  if (!backend.Open()) {
-    std::fprintf(stderr, "orvandel: cannot open a window: %s\n", backend.Error().c_str());
+  std::string error;
+  const std::unique_ptr<Backend> backend = OpenPlatformBackend(error);
+  if (!backend) {
+    std::fprintf(stderr, "orvandel: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  TApplication application(backend);
+  TApplication application(*backend);
   Application = &application;
   application.Initialize();
   application.CreateForm(Form1);

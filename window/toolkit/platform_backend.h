@@ -1,0 +1,11 @@
+#pragma once
+// The real window's backend for the platform the program is built for: SDL2
+// on Linux, Win32 on Windows. The build picks the one implementation.
+
+#include <memory>
+#include <string>
+
+#include "window/toolkit/backend.h"
+
+// Opens the window system; on failure returns null and says why in `error`.
+std::unique_ptr<Backend> OpenPlatformBackend(std::string& error);
