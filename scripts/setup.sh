@@ -18,7 +18,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick
   locales weston
-  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 googletest
   desktop-file-utils appstream lintian librsvg2-bin mandoc dpkg-dev file
   valgrind
 )

@@ -391,12 +391,11 @@ void Session::StartServer() {
   ADD_FAILURE() << "cannot start Xvfb on any display from :90 to :189";
 }
 
-void Session::Start() {
+void Session::Start(const std::vector<std::string>& argv, double timeout) {
   ASSERT_NE(dpy_, nullptr) << "no X server";
   startedAt_ = Clock::now();
-  program_ = Spawn({ORVANDEL_EXE}, -1, false);
-  ASSERT_GT(program_, 0) << "cannot start " << ORVANDEL_EXE;
-  const double timeout = kSanitized ? 30 : 10;
+  program_ = Spawn(argv, -1, false);
+  ASSERT_GT(program_, 0) << "cannot start " << argv.at(0);
   while (mappedAfter_ < 0 && SecondsSince(startedAt_) < timeout) {
     Pump(0.05);
     ASSERT_TRUE(ProgramRunning()) << "the program ended before showing its window, status " << programStatus_;

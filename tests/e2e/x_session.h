@@ -96,7 +96,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Starts the program and waits until its window is mapped.
-  void Start();
+  void Start() { Start({ORVANDEL_EXE}); }
+  // The same with another command line, e.g. the Windows program under Wine.
+  void Start(const std::vector<std::string>& argv, double timeout = kSanitized ? 30 : 10);
   // From the start to the first window of the program being created, and to
   // its window being mapped, in seconds.
   double FirstWindowCreatedAfter() const { return createdAfter_; }
