@@ -1,7 +1,7 @@
 # Cross-compiles the Windows program with MinGW-w64 (Debian's
-# g++-mingw-w64-i686); the posix-thread
-# compilers, whose std::mutex GoogleTest needs, with winpthread linked in
-# statically like the rest (-static), so no DLL sits beside the program.
+# g++-mingw-w64-i686). The posix-thread compilers give the std::mutex that
+# GoogleTest needs; with -static their winpthread is linked in like the rest,
+# so no DLL has to sit beside the program.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

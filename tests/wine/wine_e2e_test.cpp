@@ -184,6 +184,18 @@ int FrameOnScreen(const Image& client) {
   return best;
 }
 
+// Reads the screen until the drawing area is that of `expected`.
+testing::AssertionResult WaitForDrawingArea(Session& s, const Image& expected,
+                                            const std::string& what, double timeout = 10) {
+  const auto start = Clock::now();
+  for (;;) {
+    const Image shown = s.Client().Crop(kPaintBox);
+    if (shown == expected.Crop(kPaintBox)) return testing::AssertionSuccess();
+    if (SecondsSince(start) >= timeout) return SameImage(shown, expected.Crop(kPaintBox), what);
+    Sleep(0.05);
+  }
+}
+
 // Each case runs the program in this run's Wine prefix, on its own X server,
 // and ends the Wine server with it.
 class Wine : public testing::Test {
@@ -214,6 +226,24 @@ TEST_F(Wine, ShowsTheHeadlessRendering) {
   ASSERT_TRUE(S().WaitForClient(linux, "start", TextAreas(), 20));
   std::printf("window mapped %.3f s after the start under Wine\n", S().WindowMappedAfter());
   RecordProperty("mapped_after_ms", static_cast<int>(S().WindowMappedAfter() * 1000));
+
+  // Without a window manager Wine maps the client area alone. The window is
+  // centred on the work area (here the whole 1024 x 768 screen): the frame's
+  // sides are equally wide, and the caption lies above the client area.
+  const std::string id = std::to_string(S().WindowId());
+  const CommandResult geometry = RunCommand({"xdotool", "getwindowgeometry", id});
+  int x = -1, y = -1;
+  const auto at = geometry.out.find("Position: ");
+  ASSERT_NE(at, std::string::npos) << geometry.out;
+  ASSERT_EQ(std::sscanf(geometry.out.c_str() + at, "Position: %d,%d", &x, &y), 2);
+  EXPECT_EQ(x, (1024 - kClientWidth) / 2);
+  EXPECT_GT(y, (768 - kClientHeight) / 2);
+  EXPECT_LT(y, (768 - kClientHeight) / 2 + 40);
+  // Wine hands the window's icon to X: the program's own, with the blue
+  // rim and the red radius of the rolling circle.
+  const CommandResult icon = RunCommand({"xprop", "-id", id, "-notype", "32x", "_NET_WM_ICON"});
+  EXPECT_NE(icon.out.find("0xff0000ff"), std::string::npos) << "not the program's icon";
+  EXPECT_NE(icon.out.find("0xffc80000"), std::string::npos) << "not the program's icon";
   const Image shown = S().Client();
   EXPECT_TRUE(SameImage(shown.Crop(kPaintBox), linux.Crop(kPaintBox), "drawing area"));
 
@@ -247,6 +277,19 @@ TEST_F(Wine, ModeBoxPressSwitchesToInside) {
   EXPECT_EQ(shown.At(kCentreX - 200, kCentreY), kBlack);
   EXPECT_EQ(shown.At(kCentreX - 200 - 50, kCentreY), kBlue);
   ExpectSameTextPlace(shown, linux);
+}
+
+// The ratio group has the focus at the start; the arrow keys move its
+// choice. Wine takes keys for the window under the pointer.
+TEST_F(Wine, ArrowKeysMoveTheRatioChoice) {
+  ASSERT_TRUE(S().WaitForClient(Snapshot(), "start", TextAreas(), 20));
+  S().Move(60, 460);
+  RunCommand({"xdotool", "key", "Down"});
+  const Image oneToFour = Snapshot({"click:ratiogroup/3"});
+  ASSERT_TRUE(WaitForDrawingArea(S(), oneToFour, "1 : 4"));
+  RunCommand({"xdotool", "key", "Up", "Up"});
+  const Image oneToTwo = Snapshot({"click:ratiogroup/1"});
+  ASSERT_TRUE(WaitForDrawingArea(S(), oneToTwo, "1 : 2"));
 }
 
 // The readout under the pointer's hold, read against GDI renderings of
