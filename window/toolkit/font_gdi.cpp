@@ -232,9 +232,10 @@ void DrawText(PixelView target, const TRect& clip, int x, int y, const TFontSpec
   const GdiFont* selected = fonts.Select(font);
   if (!selected) return;
   const std::wstring text = ToUtf16(utf8);
-  // Each glyph goes where the measured widths put it: TextOut alone may
-  // place glyphs a pixel off the sum of the widths GDI reports, and labels
-  // centre their captions by those widths.
+  // Each glyph goes where the measured widths put it, since labels centre
+  // their captions by those widths. (2026-12, Wine 8.0: TextOut alone put
+  // the glyphs after an "r" in Arial a pixel right of the sum of the widths
+  // GetTextExtentPoint32 gave.)
   const std::vector<INT> advances = Advances(fonts.Dc(), text);
   if (advances.empty()) return;
   long long extent = 0;

@@ -9,6 +9,7 @@
 // windows.h maps these names to their A/W forms; here they are ours.
 #undef CreateWindow
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -131,8 +132,9 @@ void Win32Backend::CreateWindow(const std::string& title, int clientWidth, int c
   const int height = frame.bottom - frame.top;
   RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int x = work.left + ((work.right - work.left) - width) / 2;
-  const int y = work.top + ((work.bottom - work.top) - height) / 2;
+  // On a work area smaller than the window the caption stays reachable.
+  const int x = std::max(work.left, work.left + ((work.right - work.left) - width) / 2);
+  const int y = std::max(work.top, work.top + ((work.bottom - work.top) - height) / 2);
   HWND created = CreateWindowExW(kExStyle, kClassName, Widen(title).c_str(), kStyle, x, y, width,
                                  height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!created) {
