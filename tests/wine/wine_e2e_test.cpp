@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -57,16 +58,27 @@ std::string ReadFile(const std::string& path) {
   return line;
 }
 
-// The Windows build of orvandel_snapshot, run under Wine: the same
-// renderings with GDI's text.
+// Where the Windows renderings are written; removed when the test program
+// ends.
 std::string WindowsScratch() {
-  static const std::string dir = [] {
-    std::string templ = testing::TempDir() + "orvandel-wine-snap-XXXXXX";
-    return mkdtemp(templ.data()) ? templ : std::string();
-  }();
-  return dir;
+  struct Dir {
+    std::filesystem::path path;
+    Dir() {
+      std::string templ =
+          (std::filesystem::temp_directory_path() / "orvandel-wine-snapshots-XXXXXX").string();
+      if (mkdtemp(templ.data())) path = templ;
+    }
+    ~Dir() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Dir dir;
+  return dir.path.string();
 }
 
+// The Windows build of orvandel_snapshot, run under Wine: the same
+// renderings with GDI's text.
 Image WindowsSnapshot(const std::vector<std::string>& actions = {}) {
   static int count = 0;
   const std::string out = WindowsScratch() + "/snapshot" + std::to_string(count++) + ".ppm";
