@@ -19,7 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick
   locales weston
-  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 googletest
   desktop-file-utils appstream lintian mandoc man-db dpkg-dev file
   valgrind
 )

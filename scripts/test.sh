@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in two build trees:
-#   build/       release: unit tests, in-process window tests and end-to-end
-#                tests (these start their own X server)
+#   build/       release: unit tests, in-process window tests, end-to-end
+#                tests (these start their own X server), packaging checks,
+#                and the Windows program, cross-built for 64 and 32 bits,
+#                with the 64-bit one tested under Wine (label "wine")
 #   build-asan/  the same tests with AddressSanitizer and
 #                UndefinedBehaviorSanitizer
 # Each tree is built and tested whatever the other gave. One summary at the
@@ -46,7 +48,8 @@ build_and_test() {
 }
 
 step build build_and_test build \
-  -DCMAKE_BUILD_TYPE=Release -DORVANDEL_SANITIZE=OFF -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON
+  -DCMAKE_BUILD_TYPE=Release -DORVANDEL_SANITIZE=OFF -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON \
+  -DORVANDEL_WINDOWS_TESTS=ON
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

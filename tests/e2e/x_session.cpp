@@ -458,28 +458,27 @@ void Session::StartServer() {
   ADD_FAILURE() << "cannot start Xvfb on any display from :90 to :189";
 }
 
-void Session::SpawnProgram() {
+void Session::SpawnProgram(const std::vector<std::string>& argv) {
   static int count = 0;
   stderrPath_ = (ScratchDir() / ("stderr" + std::to_string(count++))).string();
   const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   startedAt_ = Clock::now();
-  program_ = Spawn({ORVANDEL_EXE}, -1, false, err);
+  program_ = Spawn(argv, -1, false, err);
   if (err >= 0) close(err);
 }
 
 std::string Session::ProgramStderr() const { return stderrPath_.empty() ? "" : ReadAll(stderrPath_); }
 
-void Session::Start() {
+void Session::Start(const std::vector<std::string>& argv, double timeout) {
   ASSERT_NE(dpy_, nullptr) << "no X server";
-  const double timeout = kSanitized ? 120 : 60;  // a busy machine's worst, not a goal
-  const bool mapped = Launch(timeout);
+  const bool mapped = Launch(timeout, argv);
   ASSERT_TRUE(mapped || ProgramRunning()) << "the program ended before showing its window, status "
                                           << programStatus_ << ": " << ProgramStderr();
   ASSERT_TRUE(mapped) << "no window named Orvandel was mapped within " << timeout << " s";
 }
 
-bool Session::Launch(double timeout) {
-  SpawnProgram();
+bool Session::Launch(double timeout, const std::vector<std::string>& argv) {
+  SpawnProgram(argv);
   if (program_ <= 0) return false;
   while (mappedAfter_ < 0 && SecondsSince(startedAt_) < timeout) {
     Pump(0.05);

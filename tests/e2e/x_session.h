@@ -115,10 +115,13 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Starts the program and waits until its window is mapped.
-  void Start();
+  void Start() { Start({ORVANDEL_EXE}); }
+  // The same with another command line, e.g. the Windows program under Wine.
+  // Timeouts are a busy machine's worst, not goals.
+  void Start(const std::vector<std::string>& argv, double timeout = kSanitized ? 120 : 60);
   // Starts the program and waits until its window is mapped or it ends;
   // true when mapped.
-  bool Launch(double timeout);
+  bool Launch(double timeout, const std::vector<std::string>& argv = {ORVANDEL_EXE});
   // Under weston: starts the program and waits until `first` shows on the
   // screen, which places the client area.
   void StartWayland(const Image& first);
@@ -178,7 +181,7 @@ class Session {
  private:
   void StartServer();
   void StartWeston();
-  void SpawnProgram();
+  void SpawnProgram(const std::vector<std::string>& argv = {ORVANDEL_EXE});
   void Pump(double timeout);
   Point Origin();
 

@@ -1,3 +1,5 @@
+// The font engine behind font_engine.h, whatever the platform draws text
+// with: these run against FreeType on Linux and against GDI under Wine.
 #include "window/toolkit/font_engine.h"
 
 #include <gtest/gtest.h>
@@ -5,105 +7,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
+
+#include "toolkit/font_test_canvas.h"
 
 namespace {
 
-constexpr Pixel kBackground = 0x00A1B2C3;  // a colour no text below is drawn in
-
-const TFontSpec kGoFont{"Arial", -19, true, clBlue};
-const TFontSpec kLabelFont{"Arial", -13, false, clWindowText};
-const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// A pixel buffer with spare columns past its width, so that writes beyond a
-// row's end show up as changed padding.
-class Canvas {
- public:
-  Canvas(int width, int height, int padding = 3)
-      : width_(width),
-        height_(height),
-        stride_(width + padding),
-        pixels_(static_cast<std::size_t>(stride_) * height, kBackground) {}
-
-  PixelView View() { return {pixels_.data(), width_, height_, stride_}; }
-  TRect Bounds() const { return {0, 0, width_, height_}; }
-  Pixel At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * stride_ + x]; }
-
-  void Draw(int x, int y, const TFontSpec& font, std::string_view text) {
-    DrawText(View(), Bounds(), x, y, font, text);
-  }
-
-  // Smallest rectangle holding every changed pixel, padding included.
-  TRect InkBounds() const {
-    TRect ink;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < stride_; ++x) {
-        if (At(x, y) != kBackground) ink = ink.Union(TRect::FromSize(x, y, 1, 1));
-      }
-    }
-    return ink;
-  }
-
-  int InkCount() const {
-    int count = 0;
-    for (Pixel p : pixels_) count += p != kBackground;
-    return count;
-  }
-
-  bool PaddingUntouched() const {
-    for (int y = 0; y < height_; ++y) {
-      for (int x = width_; x < stride_; ++x) {
-        if (At(x, y) != kBackground) return false;
-      }
-    }
-    return true;
-  }
-
-  friend bool operator==(const Canvas&, const Canvas&) = default;
-
- private:
-  int width_;
-  int height_;
-  int stride_;
-  std::vector<Pixel> pixels_;
-};
-
-Canvas Rendered(const TFontSpec& font, std::string_view text, int width = 120, int height = 40) {
-  Canvas canvas(width, height);
-  canvas.Draw(4, 4, font, text);
-  return canvas;
-}
-
-TEST(FontResolution, ArialResolvesToLiberationSans) {
-  EXPECT_EQ(std::filesystem::path(ResolveFontFile({"Arial", -13, false})).filename(),
-            "LiberationSans-Regular.ttf");
-  EXPECT_EQ(std::filesystem::path(ResolveFontFile({"Arial", -13, true})).filename(),
-            "LiberationSans-Bold.ttf");
-}
-
-TEST(FontResolution, OtherFamiliesFallBackToAnInstalledFontThatDraws) {
-  for (const char* family : {"MS Sans Serif", "No Such Family 7731", ""}) {
-    SCOPED_TRACE(family);
-    const TFontSpec font{family, -11};
-    EXPECT_TRUE(std::filesystem::exists(ResolveFontFile(font)));
-    EXPECT_GT(Rendered(font, "Ag").InkCount(), 0);
-  }
-}
-
-TEST(TextMetricsTest, ArialCellIsLiberationDesignMetricsRoundedOutwards) {
-  // Liberation Sans, like Arial, has ascent 1854 and descent 434 of 2048 units.
-  struct Case {
-    int height;
-    TextMetrics expected;
-  };
-  for (const Case& c : {Case{-13, {12, 3, 15}}, Case{-19, {18, 5, 23}}, Case{-40, {37, 9, 46}}}) {
-    SCOPED_TRACE(c.height);
-    EXPECT_EQ(GetTextMetrics({"Arial", c.height}), c.expected);
-  }
-}
+using namespace font_test;
 
 TEST(TextMetricsTest, CellGrowsWithCharacterHeight) {
   for (const char* family : {"Arial", "MS Sans Serif"}) {
@@ -115,7 +25,12 @@ TEST(TextMetricsTest, CellGrowsWithCharacterHeight) {
       EXPECT_GT(m.ascent, 0) << height;
       EXPECT_GE(m.ascent, previous.ascent) << height;
       EXPECT_GE(m.descent, previous.descent) << height;
-      EXPECT_GT(m.height, -height) << height;  // the cell adds room above and below the em
+      EXPECT_GE(m.height, -height) << height;
+      // From the window's smallest size up, the cell adds room above and below the em; GDI's
+      // smallest fonts have none.
+      if (height <= -11) {
+        EXPECT_GT(m.height, -height) << height;
+      }
       previous = m;
     }
   }
@@ -342,24 +257,8 @@ TEST(GlyphCacheTest, EachFontKeepsItsOwnGlyphs) {
   }
 }
 
-// A family without a bold face is emboldened; its regular glyphs must stay apart.
-TEST(GlyphCacheTest, SyntheticBoldKeepsRegularGlyphsIntact) {
-  const TFontSpec regular{"Noto Mono", -19};
-  TFontSpec bold = regular;
-  bold.bold = true;
-  if (ResolveFontFile(regular).find("NotoMono") == std::string::npos ||
-      ResolveFontFile(bold) != ResolveFontFile(regular)) {
-    GTEST_SKIP() << "needs Noto Mono installed with a regular face only";
-  }
-  const Canvas regular_first = Rendered(regular, "GO");
-  const Canvas emboldened = Rendered(bold, "GO");
-  EXPECT_GT(emboldened.InkCount(), regular_first.InkCount());
-  EXPECT_GE(TextWidth(bold, "GO"), TextWidth(regular, "GO"));
-  EXPECT_EQ(Rendered(regular, "GO"), regular_first);
-}
-
 // Ill-formed UTF-8 shows one replacement character per maximal ill-formed
-// subpart. Arial has no U+FFFD, so it draws as the font's missing-glyph box.
+// subpart.
 TEST(Utf8Test, IllFormedBytesBecomeReplacementCharacters) {
   const std::string r = kReplacement;
   struct Case {
@@ -377,7 +276,6 @@ TEST(Utf8Test, IllFormedBytesBecomeReplacementCharacters) {
       {"overlong three-byte", "\xE0\x80\xAF", r + r + r},
       {"surrogate", "\xED\xA0\x80", r + r + r},
       {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
-      {"valid four-byte, missing from the font", "A\xF0\x9F\x98\x80Z", "A" + r + "Z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -394,25 +292,6 @@ TEST(Utf8Test, MultiByteCharactersDrawTheirOwnGlyphs) {
   EXPECT_NE(euro, missing);
   EXPECT_EQ(TextWidth(kLabelFont, "\xC3\xA9"), TextWidth(kLabelFont, "e"));
   EXPECT_GT(e_acute.InkCount(), Rendered(kLabelFont, "e").InkCount());
-}
-
-// With no fonts at all the engine measures zero and draws nothing. Runs in a
-// fresh process so that fontconfig starts from an empty configuration.
-TEST(NoFontsDeathTest, MeasuresZeroAndDrawsNothing) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string config = testing::TempDir() + "font_engine_no_fonts.conf";
-  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-  EXPECT_EXIT(
-      {
-        setenv("FONTCONFIG_FILE", config.c_str(), 1);
-        Canvas canvas(40, 40);
-        canvas.Draw(2, 2, kGoFont, "GO");
-        const bool nothing = ResolveFontFile(kGoFont).empty() &&
-                             GetTextMetrics(kGoFont) == TextMetrics{} &&
-                             TextWidth(kGoFont, "GO") == 0 && canvas.InkCount() == 0;
-        std::exit(nothing ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

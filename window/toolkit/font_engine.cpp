@@ -1,3 +1,5 @@
+// The font engine on Linux: fontconfig resolves family names, FreeType renders
+// the glyphs.
 #include "window/toolkit/font_engine.h"
 
 #include <fontconfig/fontconfig.h>
@@ -20,53 +22,14 @@
 #include <utility>
 #include <vector>
 
+#include "window/toolkit/utf8.h"
+
 namespace {
 
 constexpr int kDefaultHeight = -11;
 // Heights beyond this are clamped: a wild value must not ask FreeType for
 // glyph bitmaps of gigabytes.
 constexpr int kMaxPixelSize = 512;
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-// Decodes the code point starting at text[pos] and moves pos past it. Each
-// maximal ill-formed subpart becomes one U+FFFD; overlong forms, surrogates and
-// values above U+10FFFF are ill-formed (the ranges of Unicode table 3-7).
-char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
-  const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte_at(pos++);
-  if (lead < 0x80) return lead;
-
-  int length = 0;
-  char32_t code = 0;
-  unsigned low = 0x80;  // allowed range of the second byte
-  unsigned high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return kReplacementCharacter;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (pos >= text.size()) return kReplacementCharacter;
-    const unsigned next = byte_at(pos);
-    if (next < low || next > high) return kReplacementCharacter;
-    code = (code << 6) | (next & 0x3F);
-    ++pos;
-    low = 0x80;
-    high = 0xBF;
-  }
-  return code;
-}
 
 // A rendered glyph, one byte (0 or 1) per pixel, placed relative to the pen
 // position on the baseline.

@@ -1,6 +1,7 @@
 #pragma once
 // Text for the self-drawn controls: fonts named as the form names them, resolved
-// through fontconfig and rendered by FreeType as crisp one-bit glyphs.
+// and rendered as crisp one-bit glyphs by the platform's engine: fontconfig
+// and FreeType on Linux (font_engine.cpp), GDI on Windows (font_gdi.cpp).
 //
 // Rendering is monochrome and hinted, so every glyph pixel is either untouched or
 // exactly the font colour, and the same text always lights the same pixels.
@@ -41,5 +42,6 @@ int TextWidth(const TFontSpec& font, std::string_view utf8);
 void DrawText(PixelView target, const TRect& clip, int x, int y, const TFontSpec& font,
               std::string_view utf8);
 
-// The font file fontconfig picks for the family and weight; empty if none.
+// What the family and weight resolve to: the font file fontconfig picks on
+// Linux, the face name GDI selects on Windows; empty if none.
 std::string ResolveFontFile(const TFontSpec& font);

@@ -1,23 +1,10 @@
 #include "window/toolkit/text_format.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 
 char DecimalSeparator = '.';
-
-char UserDecimalSeparator() {
-  locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-  if (user == static_cast<locale_t>(nullptr)) return '.';
-  const char* point = nl_langinfo_l(RADIXCHAR, user);
-  const char result = (point && point[0] && !point[1]) ? point[0] : '.';
-  freelocale(user);
-  return result;
-}
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 

@@ -9,8 +9,9 @@
 // from the user's locale when it starts.
 extern char DecimalSeparator;
 
-// The decimal point of the user's LC_NUMERIC locale, read without changing
-// the process's locale.
+// The decimal point of the user's number format (the LC_NUMERIC locale on
+// Linux, the Region settings on Windows), read without changing the
+// process's locale.
 char UserDecimalSeparator();
 
 std::string IntToStr(std::int64_t value);

@@ -1,3 +1,4 @@
+// The tick count on Linux: milliseconds of the monotonic clock.
 #include "window/toolkit/tick_count.h"
 
 #include <chrono>
