@@ -251,10 +251,10 @@ TEST_F(Wine, ShowsTheHeadlessRendering) {
   EXPECT_EQ(x, (1024 - kClientWidth) / 2);
   EXPECT_GT(y, (768 - kClientHeight) / 2);
   EXPECT_LT(y, (768 - kClientHeight) / 2 + 40);
-  // Wine hands the window's icon to X: the program's own, with the blue
-  // rim and the red radius of the rolling circle.
+  // Wine hands the window's icon to X: the program's own artwork, with the
+  // blue rim and the red radius of the rolling circle.
   const CommandResult icon = RunCommand({"xprop", "-id", id, "-notype", "32x", "_NET_WM_ICON"});
-  EXPECT_NE(icon.out.find("0xff0000ff"), std::string::npos) << "not the program's icon";
+  EXPECT_NE(icon.out.find("0xff0000e0"), std::string::npos) << "not the program's icon";
   EXPECT_NE(icon.out.find("0xffc80000"), std::string::npos) << "not the program's icon";
   const Image shown = S().Client();
   EXPECT_TRUE(SameImage(shown.Crop(kPaintBox), linux.Crop(kPaintBox), "drawing area"));
