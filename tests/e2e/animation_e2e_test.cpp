@@ -23,11 +23,12 @@ constexpr double kPatience = kSanitized ? 240 : 120;
 // The frame on the screen, as a count of orbit steps from the start, for
 // the starting sizes (outside, "1 : 3": the rolling circle of radius 60 runs
 // 240 px from the centre): the step whose rolling circle covers the most
-// black pixels.
+// black pixels. The loop draws frames 0 to 1256 of an orbit; frame 1257
+// would stand where frame 0 does.
 int FrameOnScreen(const Image& client) {
   const double cx = kPaintBox.x + 305, cy = kPaintBox.y + 305;
   int best = -1, bestScore = -1;
-  for (int k = 0; k <= kOrbitFrames; ++k) {
+  for (int k = 0; k < kOrbitFrames; ++k) {
     const double a = k * kStep;
     const double x = cx - 240 * std::cos(a), y = cy - 240 * std::sin(a);
     int score = 0;
@@ -192,7 +193,7 @@ TEST_F(HoldingGo, ForAWholeOrbitCountsFourTurnsAndStops) {
       s,
       [&](const Image& img) {
         early = WhichCaption(img.Crop(kProctimeLabel), readoutTable);
-        return early > 0 && HasGoLook(img, kBlack, kWhite);
+        return early != 0 && HasGoLook(img, kBlack, kWhite);  // -1: above 200 %
       },
       kPatience))
       << "no percentage in the readout and GO sunken while animating";
@@ -205,7 +206,8 @@ TEST_F(HoldingGo, ForAWholeOrbitCountsFourTurnsAndStops) {
   // The last frame is drawn after 1256 waits of more than 10 ms each.
   EXPECT_GE(orbit, (kOrbitFrames - 1) * kFramePeriod);
 
-  // It stays there, GO sunken, the count at 4, the readout a percentage.
+  // It stays there, GO sunken, the count at 4, the readout a percentage (on
+  // a busy machine it can be above 200, past the table).
   Sleep(0.5);
   const Image after = s.Client();
   EXPECT_TRUE(SameImage(after, done, "half a second later", {kProctimeLabel}));
@@ -213,7 +215,7 @@ TEST_F(HoldingGo, ForAWholeOrbitCountsFourTurnsAndStops) {
   const int count = WhichCaption(after.Crop(kRotationLabel), countTable);
   EXPECT_EQ(count, 4);
   const int readout = WhichCaption(after.Crop(kProctimeLabel), readoutTable);
-  EXPECT_GT(readout, 0) << "the readout shows no percentage";
+  EXPECT_NE(readout, 0) << "the readout shows no percentage";
 
   s.Up();
   ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton", "down:GObutton", "up:GObutton"}),
@@ -223,8 +225,8 @@ TEST_F(HoldingGo, ForAWholeOrbitCountsFourTurnsAndStops) {
   RecordProperty("orbit_seen_ms", static_cast<int>(orbit * 1000));
   if (readout > 0) RecordProperty("readout_percent", readouts[readout]);
   std::printf("whole orbit seen after %.2f s; readout %s %%, early on %s %%\n", orbit,
-              readout > 0 ? readouts[readout].c_str() : "?",
-              early > 0 ? readouts[early].c_str() : "?");
+              readout > 0 ? readouts[readout].c_str() : "over 200",
+              early > 0 ? readouts[early].c_str() : "over 200");
 }
 
 }  // namespace
