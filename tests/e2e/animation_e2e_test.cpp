@@ -7,40 +7,18 @@
 #include <cmath>
 #include <functional>
 
+#include "screen_checks.h"
 #include "x_session.h"
 
 namespace e2e {
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
-constexpr double kStep = 0.005;        // orbit angle per frame
 constexpr int kOrbitFrames = 1257;     // frames of one orbit from a reset
 constexpr double kFramePeriod = 0.01;  // seconds; the shortest a frame can take
 // How long a busy machine may take over anything; only failures wait this
 // long.
 constexpr double kPatience = kSanitized ? 240 : 120;
-
-// The frame on the screen, as a count of orbit steps from the start, for
-// the starting sizes (outside, "1 : 3": the rolling circle of radius 60 runs
-// 240 px from the centre): the step whose rolling circle covers the most
-// black pixels. The loop draws frames 0 to 1256 of an orbit; frame 1257
-// would stand where frame 0 does.
-int FrameOnScreen(const Image& client) {
-  const double cx = kPaintBox.x + 305, cy = kPaintBox.y + 305;
-  int best = -1, bestScore = -1;
-  for (int k = 0; k < kOrbitFrames; ++k) {
-    const double a = k * kStep;
-    const double x = cx - 240 * std::cos(a), y = cy - 240 * std::sin(a);
-    int score = 0;
-    for (int j = 0; j < 240; ++j) {
-      const double phi = j * (2 * M_PI / 240);
-      score += client.At(static_cast<int>(std::lround(x + 60 * std::cos(phi))),
-                         static_cast<int>(std::lround(y + 60 * std::sin(phi)))) == kBlack;
-    }
-    if (score > bestScore) best = k, bestScore = score;
-  }
-  return best;
-}
 
 // Every caption "0.#" gives for 0 to 200 by tenths, after the empty one.
 std::vector<std::string> ReadoutCaptions() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "screen_checks.h"
 #include "x_session.h"
 
 namespace e2e {
@@ -13,24 +14,6 @@ constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kGray = 0x808080, 
 constexpr std::uint32_t kBtnFace = 0xD4D0C8, kLightYellow = 0xFFFFC0;
 constexpr int kCentreX = kPaintBox.x + 305, kCentreY = kPaintBox.y + 305;
 
-// The two rings round a control, from the middle of each side: top and left
-// in one colour, bottom and right in another.
-void ExpectRing(const Image& img, Box c, std::uint32_t topLeft, std::uint32_t bottomRight) {
-  const int midX = c.x + c.w / 2, midY = c.y + c.h / 2;
-  for (int i = 1; i <= 2; ++i) {
-    EXPECT_EQ(img.At(midX, c.y - i), topLeft) << "top ring " << i;
-    EXPECT_EQ(img.At(c.x - i, midY), topLeft) << "left ring " << i;
-    EXPECT_EQ(img.At(midX, c.y + c.h - 1 + i), bottomRight) << "bottom ring " << i;
-    EXPECT_EQ(img.At(c.x + c.w - 1 + i, midY), bottomRight) << "right ring " << i;
-  }
-}
-
-// Whether some pixel of column x from y0 to y1 is black.
-bool BlackInColumn(const Image& img, int x, int y0, int y1) {
-  for (int y = y0; y <= y1; ++y)
-    if (img.At(x, y) == kBlack) return true;
-  return false;
-}
 
 struct PointerCase {
   const char* name;

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "screen_checks.h"
 #include "x_session.h"
 
 namespace e2e {
@@ -23,8 +24,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000, kGray = 0x808080, kBlue = 0x0000FF;
 constexpr int kCentreX = kPaintBox.x + 305, kCentreY = kPaintBox.y + 305;
-constexpr double kStep = 0.005;     // orbit angle per frame
-constexpr int kOrbitFrames = 1257;  // frames of one orbit from a reset
 
 // Where the form's captions are drawn, each box holding one text and the
 // background round it, but no bevel. Only the readout is empty before GO.
@@ -159,42 +158,6 @@ void ExpectSameTextPlace(const Image& shown, const Image& expected) {
   }
 }
 
-// The two rings round a control, from the middle of each side.
-void ExpectRing(const Image& img, Box c, std::uint32_t topLeft, std::uint32_t bottomRight) {
-  const int midX = c.x + c.w / 2, midY = c.y + c.h / 2;
-  for (int i = 1; i <= 2; ++i) {
-    EXPECT_EQ(img.At(midX, c.y - i), topLeft) << "top ring " << i;
-    EXPECT_EQ(img.At(c.x - i, midY), topLeft) << "left ring " << i;
-    EXPECT_EQ(img.At(midX, c.y + c.h - 1 + i), bottomRight) << "bottom ring " << i;
-    EXPECT_EQ(img.At(c.x + c.w - 1 + i, midY), bottomRight) << "right ring " << i;
-  }
-}
-
-bool BlackInColumn(const Image& img, int x, int y0, int y1) {
-  for (int y = y0; y <= y1; ++y)
-    if (img.At(x, y) == kBlack) return true;
-  return false;
-}
-
-// The frame on the screen, as a count of orbit steps from the start, for
-// the starting sizes (outside, "1 : 3": the rolling circle of radius 60 runs
-// 240 px from the centre): the step whose rolling circle covers the most
-// black pixels.
-int FrameOnScreen(const Image& client) {
-  int best = -1, bestScore = -1;
-  for (int k = 0; k <= kOrbitFrames; ++k) {
-    const double a = k * kStep;
-    const double x = kCentreX - 240 * std::cos(a), y = kCentreY - 240 * std::sin(a);
-    int score = 0;
-    for (int j = 0; j < 240; ++j) {
-      const double phi = j * (2 * M_PI / 240);
-      score += client.At(static_cast<int>(std::lround(x + 60 * std::cos(phi))),
-                         static_cast<int>(std::lround(y + 60 * std::sin(phi)))) == kBlack;
-    }
-    if (score > bestScore) best = k, bestScore = score;
-  }
-  return best;
-}
 
 // Reads the screen until the drawing area is that of `expected`.
 testing::AssertionResult WaitForDrawingArea(Session& s, const Image& expected,
