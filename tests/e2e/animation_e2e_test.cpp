@@ -20,15 +20,6 @@ constexpr double kFramePeriod = 0.01;  // seconds; the shortest a frame can take
 // long.
 constexpr double kPatience = kSanitized ? 240 : 120;
 
-// Every caption "0.#" gives for 0 to 200 by tenths, after the empty one.
-std::vector<std::string> ReadoutCaptions() {
-  std::vector<std::string> texts{""};
-  for (int i = 0; i <= 2000; ++i)
-    texts.push_back(i % 10 ? std::to_string(i / 10).append(".").append(std::to_string(i % 10))
-                           : std::to_string(i / 10));
-  return texts;
-}
-
 bool HasGoLook(const Image& img, std::uint32_t topLeft, std::uint32_t bottomRight) {
   const int midX = kGoButton.x + kGoButton.w / 2;
   return img.At(midX, kGoButton.y - 2) == topLeft &&

@@ -1,10 +1,12 @@
 #pragma once
 // What the end-to-end tests read off a screenshot of the client area: the
 // bevel rings round a control, black in a column, and which animation frame
-// the drawing area shows.
+// the drawing area shows, and the captions the readout can show.
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "x_session.h"
 
@@ -53,6 +55,16 @@ inline int FrameOnScreen(const Image& client) {
     if (score > bestScore) best = k, bestScore = score;
   }
   return best;
+}
+
+// Every caption "0.#" gives for 0 to 200 by tenths, after the empty one:
+// what the readout can show, to read it against.
+inline std::vector<std::string> ReadoutCaptions() {
+  std::vector<std::string> texts{""};
+  for (int i = 0; i <= 2000; ++i)
+    texts.push_back(i % 10 ? std::to_string(i / 10).append(".").append(std::to_string(i % 10))
+                           : std::to_string(i / 10));
+  return texts;
 }
 
 }  // namespace e2e

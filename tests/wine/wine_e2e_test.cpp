@@ -267,16 +267,6 @@ TEST_F(Wine, ArrowKeysMoveTheRatioChoice) {
   ASSERT_TRUE(WaitForDrawingArea(S(), oneToTwo, "1 : 2"));
 }
 
-// The readout under the pointer's hold, read against GDI renderings of
-// every caption it can show.
-std::vector<std::string> ReadoutCaptions() {
-  std::vector<std::string> texts{""};
-  for (int i = 0; i <= 2000; ++i)
-    texts.push_back(i % 10 ? std::to_string(i / 10).append(".").append(std::to_string(i % 10))
-                           : std::to_string(i / 10));
-  return texts;
-}
-
 TEST_F(Wine, HoldingGoAnimatesAndReleasingStops) {
   ASSERT_TRUE(S().WaitForClient(Snapshot(), "start", TextAreas(), 20));
   const std::vector<std::string> captions = ReadoutCaptions();

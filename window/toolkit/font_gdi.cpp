@@ -80,11 +80,12 @@ class GdiFonts {
   HDC Dc() const { return dc_; }
 
   // The font selected into the DC, or null.
-  const GdiFont* Select(const TFontSpec& spec) {
-    const int height = ClampedHeight(spec.height);
-    const auto key = std::make_tuple(spec.name, height, spec.bold);
+  const GdiFont* Select(const TFontSpec& wanted) {
+    const int height = ClampedHeight(wanted.height);
+    const auto key = std::make_tuple(wanted.name, height, wanted.bold);
     auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.emplace(key, Create(spec.name, height, spec.bold)).first;
+    if (it == fonts_.end())
+      it = fonts_.emplace(key, Create(wanted.name, height, wanted.bold)).first;
     const GdiFont& font = it->second;
     if (!font.handle || !dc_) return nullptr;
     SelectObject(dc_, font.handle);
