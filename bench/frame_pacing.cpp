@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "animation/animation_loop.h"
+#include "bench/process_cpu.h"
 #include "scene/scene_state.h"
 #include "tests/support/headless_app.h"
 #include "timer/timer_unit.h"
@@ -190,15 +191,6 @@ double CpuSeconds(const rusage& r) {
          static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-// The time another process has run, from /proc (the scheduler's own count,
-// in nanoseconds); negative if unknown.
-double ProcessCpuSeconds(int pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
-  unsigned long long ns = 0;
-  if (!(f >> ns)) return -1;
-  return static_cast<double>(ns) / 1e9;
-}
-
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return NAN;
   std::sort(v.begin(), v.end());
@@ -277,14 +269,23 @@ void ChooseScene(const Options& o) {
   Form1->ratiogroupClick(Form1->ratiogroup);
 }
 
-// Holds GO for the orbit: queues the pointer's arrival and a left press, and
-// lets the window handle them; the press handler returns when the orbit is
-// complete. Then releases GO.
-void HoldGoForAnOrbit(const std::function<void(BackendEvent::Kind, int, int)>& push) {
+TPoint GoCentre() {
   const TControl* go = Form1->GObutton;
-  const int x = go->Left + go->Width / 2;
-  const int y = go->Top + go->Height / 2;
-  push(BackendEvent::Kind::MouseMove, x, y);
+  return {go->Left + go->Width / 2, go->Top + go->Height / 2};
+}
+
+// Puts the pointer on GO, before anything is measured: moving it there is
+// not part of the orbit.
+void PointAtGo(const std::function<void(BackendEvent::Kind, int, int)>& push) {
+  const TPoint at = GoCentre();
+  push(BackendEvent::Kind::MouseMove, at.x, at.y);
+  Application->ProcessMessages();
+}
+
+// Holds GO for the orbit: a left press, which the window handles; the press
+// handler returns when the orbit is complete. Then releases GO.
+void HoldGoForAnOrbit(const std::function<void(BackendEvent::Kind, int, int)>& push) {
+  const auto [x, y] = GoCentre();
   push(BackendEvent::Kind::MouseDown, x, y);
   // Real input reaches the window a moment later.
   for (int i = 0; i < 5000 && scene.orbitAngle == 0; ++i) {
@@ -299,7 +300,10 @@ void HoldGoForAnOrbit(const std::function<void(BackendEvent::Kind, int, int)>& p
 void PushSdl(BackendEvent::Kind kind, int x, int y) {
   std::string command = "xdotool mouseup 1";
   if (kind == BackendEvent::Kind::MouseMove) {
-    command = "xdotool search --name '^Orvandel$' mousemove --sync --window %1 " +
+    // --sync waits for the pointer to move, and polls the server for many
+    // seconds when it is already there: start from the screen's corner.
+    command = "xdotool mousemove 0 0 && xdotool search --name '^Orvandel$' mousemove --sync "
+              "--window %1 " +
               std::to_string(x) + " " + std::to_string(y);
   } else if (kind == BackendEvent::Kind::MouseDown) {
     command = "xdotool mousedown 1";
@@ -387,23 +391,26 @@ void PrintBreakdown(double floorMedian) {
 // Fill and copy of the same buffers as RenderFrame's, at the loop's cadence,
 // nothing else; returns the median time of the two.
 double MeasureFloor(Backend& backend, int count) {
-  std::vector<double> t;
+  std::vector<double> t, fill, copy;
   const TRect box = Form1->PaintBox1->BoundsRect();
   const PixelView picture = frameBitmap->View();
   for (int i = 0; i < count; ++i) {
     const std::uint64_t t0 = ReadCycleCounter();
     RasterFillRect(picture, picture.Bounds(), picture.Bounds(), ToPixel(clWhite));
+    const std::uint64_t filled = ReadCycleCounter();
     const PixelView window = backend.Surface();
     RasterCopy(window, box, box.left, box.top, picture);
     const std::uint64_t t1 = ReadCycleCounter();
     t.push_back(Us(t0, t1));
+    fill.push_back(Us(t0, filled));
+    copy.push_back(Us(filled, t1));
     while (Us(t0, ReadCycleCounter()) <= kPeriod) {
     }
   }
   std::printf(
       "floor (fill + copy of the same buffers, every 10 ms, nothing else), us: median "
-      "%.1f, p99 %.1f (%d frames)\n",
-      Percentile(t, 0.5), Percentile(t, 0.99), count);
+      "%.1f, p99 %.1f (%d frames); fill median %.1f, copy median %.1f\n",
+      Percentile(t, 0.5), Percentile(t, 0.99), count, Percentile(fill, 0.5), Percentile(copy, 0.5));
   // What was drawn is not on the screen; leave the window as it was.
   RenderFrame();
   return Percentile(t, 0.5);
@@ -473,6 +480,7 @@ int main(int argc, char** argv) {
   }
   ChooseScene(o);
 
+  PointAtGo(push);
   const std::string loadBefore = LoadAverage();
   frames.reserve(4096);
   readFrameCounter = RecordingCounter;
@@ -488,6 +496,7 @@ int main(int argc, char** argv) {
   recording = false;
   readFrameCounter = ReadCycleCounter;
   const double floorMedian = MeasureFloor(*backend, 500);
+  const double bareWake = sdl && o.serverPid > 0 ? MeasureServerBareWakes(o.serverPid, 500) : -1;
   const std::string loadAfter = LoadAverage();
 
   const SceneParams& p = o.inside ? insideTable[o.ratio] : outsideTable[o.ratio];
@@ -553,5 +562,8 @@ int main(int argc, char** argv) {
         (serverAfter - serverBefore) * 1e6 / static_cast<double>(frames.size()),
         (serverAfter - serverBefore) * 1e6 / static_cast<double>(frames.size()) <= 100 ? "met"
                                                                                        : "MISSED");
+  if (bareWake >= 0)
+    std::printf("X server woken by one empty request every 10 ms, nothing else: %.0f us a wake\n",
+                bareWake);
   return 0;
 }

@@ -11,6 +11,9 @@
 #include <X11/Xutil.h>
 // clang-format on
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "window/toolkit/x11_shm_presenter.h"
@@ -29,6 +32,32 @@ void Paint(std::vector<Pixel>& px, const TRect& r, int seed) {
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x)
       px[static_cast<std::size_t>(y) * kW + x] = Pattern(x, y, seed);
+}
+
+// Reads the window back from the server: each pixel at (x, y) of the
+// picture must be want(x, y), as a scale x scale square.
+template <class Want>
+void ExpectWindowShows(SDL_Window* window, int scale, Want want) {
+  Display* dpy = XOpenDisplay(nullptr);
+  ASSERT_NE(dpy, nullptr);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+  XImage* image =
+      XGetImage(dpy, info.info.x11.window, 0, 0, kW * scale, kH * scale, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < kH * scale; ++y) {
+    for (int x = 0; x < kW * scale; ++x) {
+      const Pixel expected = want(x / scale, y / scale);
+      const Pixel got = static_cast<Pixel>(XGetPixel(image, x, y)) & 0xFFFFFF;
+      if (got != expected && wrong++ < 5)
+        ADD_FAILURE() << "(" << x << "," << y << ") is " << got << ", expected " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  XDestroyImage(image);
+  XCloseDisplay(dpy);
 }
 
 class Presenter : public testing::TestWithParam<int> {};
@@ -62,32 +91,62 @@ TEST_P(Presenter, PutsTheRectangleItWasGivenScaled) {
   // everything it was asked.
   presenter.reset();
 
-  Display* dpy = XOpenDisplay(nullptr);
-  ASSERT_NE(dpy, nullptr);
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
-  XImage* image =
-      XGetImage(dpy, info.info.x11.window, 0, 0, kW * scale, kH * scale, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
-  int wrong = 0;
-  for (int y = 0; y < kH * scale; ++y) {
-    for (int x = 0; x < kW * scale; ++x) {
-      const int sx = x / scale, sy = y / scale;
-      const Pixel want = changed.Contains(sx, sy) ? Pattern(sx, sy, 9) : Pattern(sx, sy, 1);
-      const Pixel got = static_cast<Pixel>(XGetPixel(image, x, y)) & 0xFFFFFF;
-      if (got != want && wrong++ < 5)
-        ADD_FAILURE() << "(" << x << "," << y << ") is " << got << ", expected " << want;
-    }
-  }
-  EXPECT_EQ(wrong, 0);
-  XDestroyImage(image);
-  XCloseDisplay(dpy);
+  ExpectWindowShows(window, scale, [&](int x, int y) {
+    return changed.Contains(x, y) ? Pattern(x, y, 9) : Pattern(x, y, 1);
+  });
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Presenter, testing::Values(1, 2, 3));
+
+// Small puts, twice as many bytes as the shared memory holds, while another
+// client has grabbed the server, so that nothing put is read yet: a put
+// that finds no room must wait, and never write where an earlier put waits
+// to be read, though only now and then does a put ask the server to say it
+// is done. Each 2 x 2 tile shows its own pixels once the grab ends.
+TEST(Presenter, SmallPutsPastAFullRingEachShowTheirOwnPixels) {
+  Session s;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("presenter", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string why;
+  auto presenter = X11ShmPresenter::ForSdlWindow(window, &why);
+  ASSERT_NE(presenter, nullptr) << why;
+
+  Display* grabber = XOpenDisplay(nullptr);
+  ASSERT_NE(grabber, nullptr);
+  XGrabServer(grabber);
+  XSync(grabber, False);
+  std::atomic<bool> released{false};
+  std::thread ungrab([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    released = true;
+    XUngrabServer(grabber);
+    XSync(grabber, False);
+  });
+
+  std::vector<Pixel> px(static_cast<std::size_t>(kW) * kH);
+  const PixelView view{px.data(), kW, kH, kW};
+  constexpr int kTile = 2;  // 300 puts of 64 bytes; the memory holds 150
+  bool waited = false;
+  for (int ty = 0; ty < kH; ty += kTile) {
+    for (int tx = 0; tx < kW; tx += kTile) {
+      const TRect tile{tx, ty, tx + kTile, ty + kTile};
+      Paint(px, tile, 7);
+      ASSERT_TRUE(presenter->Present(view, tile, 1));
+      waited = waited || released;
+    }
+  }
+  ungrab.join();
+  XCloseDisplay(grabber);
+  EXPECT_TRUE(waited) << "every put found room while the server read none of them";
+  presenter->Finish();
+  presenter.reset();
+  ExpectWindowShows(window, 1, [](int x, int y) { return Pattern(x, y, 7); });
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 // Without MIT-SHM there is no presenter, and the reason says so.
 TEST(Presenter, NoneOnAServerWithoutSharedMemory) {

@@ -66,10 +66,16 @@ bool IsLocalConnection(Display* dpy) {
 // free them from the tail. A put waits only when the ring has no room, so
 // puts in quick succession (a frame, then the labels) never wait for the
 // server, even when it is slow to run.
+//
+// Only about one put in each quarter of the ring asks for a completion: the
+// server does the puts in order, so its completion of one frees every put
+// before it too. Each completion is a write by the server and a read by us,
+// on top of the one wake-up a frame the put itself costs the server.
 struct X11ShmPresenter::Impl {
   struct Put {
     std::size_t start = 0;
     std::size_t end = 0;
+    bool asked = false;  // for a completion
   };
 
   Display* dpy = nullptr;
@@ -83,6 +89,7 @@ struct X11ShmPresenter::Impl {
   bool attached = false;
   std::size_t size = 0;     // of the segment, bytes
   std::deque<Put> pending;  // puts the server has not completed, oldest first
+  std::size_t unaskedBytes = 0;  // of the puts since the last that asked
   bool unflushed = false;
   bool lost = false;
 
@@ -112,6 +119,7 @@ struct X11ShmPresenter::Impl {
     attached = false;
     size = 0;
     pending.clear();
+    unaskedBytes = 0;
   }
 
   // Makes a segment of the given size and has the server attach it (a round
@@ -138,11 +146,33 @@ struct X11ShmPresenter::Impl {
   // has completed.
   void TakeCompletions() {
     if (lost || XEventsQueued(dpy, QueuedAfterReading) == 0) return;
+    TakeQueuedCompletions();
+  }
+
+  void TakeQueuedCompletions() {
     while (!lost && XEventsQueued(dpy, QueuedAlready) > 0) {
       XEvent e;
       XNextEvent(dpy, &e);
-      if (e.type == completionType && !pending.empty()) pending.pop_front();
+      if (e.type != completionType) continue;
+      // The completion of the oldest put that asked, and so of all before it.
+      while (!pending.empty()) {
+        const bool asked = pending.front().asked;
+        pending.pop_front();
+        if (asked) break;
+      }
     }
+  }
+
+  bool AnyAsked() const {
+    return std::any_of(pending.begin(), pending.end(), [](const Put& p) { return p.asked; });
+  }
+
+  // A round trip, after which the server has done every put.
+  void Sync() {
+    XSync(dpy, False);
+    TakeQueuedCompletions();
+    if (!lost) pending.clear();
+    unaskedBytes = 0;
   }
 
   // Where n bytes fit in the ring without touching a pending put; false
@@ -168,11 +198,17 @@ struct X11ShmPresenter::Impl {
   }
 
   // Waits for completions until done() holds or the connection is lost.
+  // When no pending put asked for one, none will come: then it asks the
+  // server outright.
   template <class Done>
   void WaitUntil(Done done) {
     while (!lost && !done()) {
       TakeCompletions();
       if (lost || done()) return;
+      if (!AnyAsked()) {
+        Sync();
+        continue;
+      }
       Flush();  // then every completion is on its way
       pollfd p{ConnectionNumber(dpy), POLLIN, 0};
       poll(&p, 1, 1000);
@@ -219,9 +255,12 @@ struct X11ShmPresenter::Impl {
     image->height = h;
     image->bytes_per_line = static_cast<int>(rowBytes);
     image->data = info.shmaddr + at;
+    unaskedBytes += bytes;
+    const bool ask = unaskedBytes >= size / 4;
+    if (ask) unaskedBytes = 0;
     XShmPutImage(dpy, window, gc, image, 0, 0, r.left * scale, r.top * scale,
-                 static_cast<unsigned>(w), static_cast<unsigned>(h), True);
-    pending.push_back({at, at + bytes});
+                 static_cast<unsigned>(w), static_cast<unsigned>(h), ask);
+    pending.push_back({at, at + bytes, ask});
     unflushed = true;
     return !lost;
   }

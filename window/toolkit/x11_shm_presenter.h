@@ -1,8 +1,8 @@
 #pragma once
 // Puts a window's client-area pixels on an X server through MIT-SHM shared
 // memory, on an X connection of the toolkit's own, without waiting for the
-// server: each put asks for a completion event, and shared memory is written
-// again only after the server has said it is done with it.
+// server: puts ask for completion events now and then, and shared memory is
+// written again only after the server has said it is done with it.
 //
 // Puts are sent by Flush, which the backend calls when it looks for input,
 // as Xlib itself flushes when a program looks for events. Sending wakes the

@@ -1,0 +1,11 @@
+#pragma once
+
+// The time another process has run, from /proc (the scheduler's own count);
+// negative if unknown.
+double ProcessCpuSeconds(int pid);
+
+// What the X server in DISPLAY (process serverPid) spends on being woken
+// once every 10 ms by one request that asks nothing of it, on a connection
+// of our own: the least any frame can cost it. Microseconds of its CPU time
+// per wake-up, or negative if unknown.
+double MeasureServerBareWakes(int serverPid, int count);
