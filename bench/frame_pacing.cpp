@@ -301,8 +301,10 @@ void PushSdl(BackendEvent::Kind kind, int x, int y) {
   std::string command = "xdotool mouseup 1";
   if (kind == BackendEvent::Kind::MouseMove) {
     // --sync waits for the pointer to move, and polls the server for many
-    // seconds when it is already there: start from the screen's corner.
-    command = "xdotool mousemove 0 0 && xdotool search --name '^Orvandel$' mousemove --sync "
+    // seconds when it is already there: start from the screen's corner. A
+    // run killed while GO was held leaves the button down on the server;
+    // the server ignores the release of a button that is up.
+    command = "xdotool mouseup 1 mousemove 0 0 && xdotool search --name '^Orvandel$' mousemove --sync "
               "--window %1 " +
               std::to_string(x) + " " + std::to_string(y);
   } else if (kind == BackendEvent::Kind::MouseDown) {
