@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include <cmath>
 #include <functional>
@@ -301,13 +300,10 @@ TEST_F(AnimationLoop, ReadoutShowsTheDrawingTimeInPercentOfTheFrame) {
 }
 
 // The readout is written with the user's decimal separator, read from the
-// locale when the program starts. scripts/setup.sh generates de_DE.UTF-8;
-// without it this fails rather than pass on the C locale's point.
+// locale when the program starts.
 TEST(AnimationReadout, ShowsTheUsersDecimalSeparator) {
-  const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-  ASSERT_NE(german, static_cast<locale_t>(nullptr))
+  ASSERT_TRUE(LocaleIsInstalled("de_DE.UTF-8"))
       << "the de_DE.UTF-8 locale is missing; scripts/setup.sh test generates it";
-  freelocale(german);
   UserLocale user("de_DE.UTF-8");
   HeadlessApp app;
   FakeClock::now = 0;

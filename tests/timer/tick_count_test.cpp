@@ -1,3 +1,7 @@
+// The tick count follows the clock. On Linux it is our own, from the
+// monotonic clock in whole milliseconds; on Windows it is the system's,
+// which moves in steps of the system timer (up to 15.6 ms on Windows, 1 ms
+// under Wine).
 #include "window/toolkit/tick_count.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +14,17 @@ namespace {
 
 using std::chrono::steady_clock;
 
-TEST(TickCount, AdvancesOncePerMillisecond) {
+#ifdef _WIN32
+constexpr std::int64_t kShortBy = 16;  // one timer step, either way
+constexpr std::int64_t kLongBy = 16;
+#else
+// The sleep lies between the two reads and both lie between start and end;
+// truncating to whole milliseconds moves a difference by at most 1.
+constexpr std::int64_t kShortBy = 0;
+constexpr std::int64_t kLongBy = 1;
+#endif
+
+TEST(TickCount, FollowsTheClock) {
   const auto start = steady_clock::now();
   const std::uint32_t firstTick = GetTickCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -18,11 +32,9 @@ TEST(TickCount, AdvancesOncePerMillisecond) {
   const auto end = steady_clock::now();
 
   const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
-  // The sleep lies between the two reads and both lie between start and end; truncating to whole
-  // milliseconds moves a difference by at most 1.
   const std::int64_t ticks = static_cast<std::uint32_t>(lastTick - firstTick);
-  EXPECT_GE(ticks, 200);
-  EXPECT_LE(ticks, elapsedMs + 1);
+  EXPECT_GE(ticks, 200 - kShortBy);
+  EXPECT_LE(ticks, elapsedMs + kLongBy);
 }
 
 }  // namespace

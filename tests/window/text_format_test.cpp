@@ -1,7 +1,6 @@
 #include "window/toolkit/text_format.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include <clocale>
 
@@ -32,13 +31,9 @@ TEST(FormatFloat, UsesTheDecimalSeparator) {
   DecimalSeparator = '.';
 }
 
-// scripts/setup.sh generates de_DE.UTF-8; without it this fails rather than
-// pass on the C locale's point.
 TEST(UserDecimalSeparator, IsTheUsersLocaleDecimalSeparator) {
-  const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-  ASSERT_NE(german, static_cast<locale_t>(nullptr))
+  ASSERT_TRUE(LocaleIsInstalled("de_DE.UTF-8"))
       << "the de_DE.UTF-8 locale is missing; scripts/setup.sh test generates it";
-  freelocale(german);
   {
     UserLocale user("de_DE.UTF-8");
     EXPECT_EQ(UserDecimalSeparator(), ',');
