@@ -662,6 +662,30 @@ int Session::WaitExit(double timeout) {
   return status;
 }
 
+namespace {
+
+// The processor time a process has had, from the scheduler's own count.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long ns = 0;
+  in >> ns;
+  return ns * 1e-9;
+}
+
+}  // namespace
+
+bool Session::WaitUntilIdle(double timeout) {
+  constexpr double kWindow = 0.5;
+  const auto start = Clock::now();
+  while (ProgramRunning()) {
+    const double before = ProcessCpuSeconds(program_);
+    Sleep(kWindow);
+    if (ProcessCpuSeconds(program_) - before < 0.1 * kWindow) return ProgramRunning();
+    if (SecondsSince(start) >= timeout) return false;
+  }
+  return false;
+}
+
 bool Session::ProgramRunning() {
   if (program_ <= 0) return false;
   int s = 0;

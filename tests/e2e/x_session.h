@@ -177,6 +177,11 @@ class Session {
   // it did not exit normally.
   int WaitExit(double timeout);
   bool ProgramRunning();
+  // Waits until the program sleeps between events: below a tenth of a
+  // processor over half a second, which the frame loop, spinning from frame
+  // to frame, never is, nor a program still working through queued input.
+  // False on timeout or when the program has ended.
+  bool WaitUntilIdle(double timeout);
 
  private:
   void StartServer();

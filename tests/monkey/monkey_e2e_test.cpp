@@ -216,9 +216,12 @@ TEST(MonkeyE2E, ThousandRealActionsLeaveTheProgramWorking) {
       kActions, actions.Holds(), actions.Resizes(), actions.Unmaps(), seconds, kActions / seconds);
 
   ASSERT_EQ(RunCommand(actions.Settle()).status, 0);
-  ASSERT_TRUE(s.ProgramRunning()) << "the program ended";
-  // A loop that missed its release runs to the end of its orbit, 12.6 s.
-  s.WaitUntilStill(0.3, kSanitized ? 60 : 30);
+  // A loop whose release went elsewhere (a right or middle press on GO gets
+  // no capture) runs to the end of its orbit, 12.6 s; before that the
+  // program may still be busy for a second or more with the actions' last
+  // huge window. A screen that stays still says neither has ended.
+  ASSERT_TRUE(s.WaitUntilIdle(kSanitized ? 120 : 60))
+      << "the program " << (s.ProgramRunning() ? "never came to rest" : "ended");
 
   // Back to the start at "1 : 3" (choosing item 1 first, since choosing the
   // item already selected does nothing), see which mode it is in, and
@@ -229,19 +232,23 @@ TEST(MonkeyE2E, ThousandRealActionsLeaveTheProgramWorking) {
     s.Up();
   }
   s.MoveAway();
-  const Image before = s.WaitUntilStill().Crop(kPaintBox);
+  const double patience = kSanitized ? 10 : 3;
+  auto shownSince = Clock::now();
+  Image before;
+  do {
+    before = s.Client().Crop(kPaintBox);
+  } while (before != outside && before != inside && SecondsSince(shownSince) < patience);
   const bool wasOutside = Differing(before, outside) < Differing(before, inside);
   ASSERT_TRUE(SameImage(before, wasOutside ? outside : inside, "reset at 1 : 3"));
   s.Move(Where("modebox"));
   s.Down();
   s.Up();
   s.MoveAway();
-  const auto deadline = Clock::now();
+  shownSince = Clock::now();
   Image after;
   do {
     after = s.Client().Crop(kPaintBox);
-  } while (after != (wasOutside ? inside : outside) &&
-           SecondsSince(deadline) < (kSanitized ? 10 : 3));
+  } while (after != (wasOutside ? inside : outside) && SecondsSince(shownSince) < patience);
   EXPECT_TRUE(SameImage(after, wasOutside ? inside : outside, "mode switched"));
 
   s.RequestClose();
