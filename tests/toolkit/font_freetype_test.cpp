@@ -2,6 +2,7 @@
 // metrics of those files, synthetic bold and a system without fonts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,20 +43,54 @@ TEST(TextMetricsTest, ArialCellIsLiberationDesignMetricsRoundedOutwards) {
   }
 }
 
-// A family without a bold face is emboldened; its regular glyphs must stay apart.
-TEST(GlyphCacheTest, SyntheticBoldKeepsRegularGlyphsIntact) {
-  const TFontSpec regular{"Noto Mono", -19};
+// Where an installed font file is, found without fontconfig, which must not
+// start before a test has set its own configuration.
+std::string InstalledFontFile(const std::string& name) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/fonts"))
+    if (entry.path().filename() == name) return entry.path();
+  return "";
+}
+
+// In a process whose fontconfig knows only `face`, a regular face: 0 when
+// bold is drawn from it, emboldened, and leaves its regular glyphs as they
+// were; otherwise 1, with what went wrong on standard error.
+int EmboldenedFromTheOnlyFace(const std::string& config, const std::string& face) {
+  setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  const TFontSpec regular{"Liberation Mono", -19};
   TFontSpec bold = regular;
   bold.bold = true;
-  if (ResolveFontFile(regular).find("NotoMono") == std::string::npos ||
-      ResolveFontFile(bold) != ResolveFontFile(regular)) {
-    GTEST_SKIP() << "needs Noto Mono installed with a regular face only";
-  }
-  const Canvas regular_first = Rendered(regular, "GO");
-  const Canvas emboldened = Rendered(bold, "GO");
-  EXPECT_GT(emboldened.InkCount(), regular_first.InkCount());
-  EXPECT_GE(TextWidth(bold, "GO"), TextWidth(regular, "GO"));
-  EXPECT_EQ(Rendered(regular, "GO"), regular_first);
+  const char* fault = nullptr;
+  const Canvas regularFirst = Rendered(regular, "GO");
+  if (ResolveFontFile(bold) != face)
+    fault = "bold did not resolve to the one face";
+  else if (Rendered(bold, "GO").InkCount() <= regularFirst.InkCount())
+    fault = "bold has no more ink than regular";
+  else if (TextWidth(bold, "GO") < TextWidth(regular, "GO"))
+    fault = "bold is narrower than regular";
+  else if (!(Rendered(regular, "GO") == regularFirst))
+    fault = "regular glyphs changed after bold was drawn";
+  if (fault) std::fprintf(stderr, "%s\n", fault);
+  return fault ? 1 : 0;
+}
+
+// A family without a bold face is emboldened; its regular glyphs must stay
+// apart. Runs in a fresh process with a configuration that knows one font
+// file, a regular face, so that bold can only be made from it.
+TEST(GlyphCacheDeathTest, SyntheticBoldKeepsRegularGlyphsIntact) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string file = InstalledFontFile("LiberationMono-Regular.ttf");
+  ASSERT_FALSE(file.empty()) << "Liberation Mono is not installed";
+  const std::filesystem::path dir = testing::TempDir() + "font_engine_one_face";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path link = dir / "LiberationMono-Regular.ttf";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(file, link);
+  const std::string config = testing::TempDir() + "font_engine_one_face.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << dir.string()
+                        << "</dir><cachedir>" << (dir / "cache").string()
+                        << "</cachedir></fontconfig>\n";
+  EXPECT_EXIT(std::exit(EmboldenedFromTheOnlyFace(config, link.string())),
+              testing::ExitedWithCode(0), "");
 }
 
 // With no fonts at all the engine measures zero and draws nothing. Runs in a
