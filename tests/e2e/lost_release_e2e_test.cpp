@@ -27,11 +27,6 @@ bool WaitForDrawing(Session& s, const std::function<bool(const Image&, const Ima
   }
 }
 
-bool Moving(Session& s) {
-  return WaitForDrawing(
-      s, [](const Image& a, const Image& b) { return a != b; }, 0.05, kPatience);
-}
-
 struct WindowChange {
   const char* name;
   // Changes the window and releases GO.
@@ -50,7 +45,7 @@ TEST_P(ReleaseWhileTheWindowChanged, StopsTheAnimationAndTheNextClickWorks) {
   ASSERT_TRUE(s.WaitForClient(start, "start"));
   s.Move(Where("GObutton"));
   s.Down();
-  ASSERT_TRUE(Moving(s)) << "GO held, but nothing moves";
+  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox, kPatience)) << "GO held, but nothing moves";
   const auto released = Clock::now();
   GetParam().changeAndRelease(s);
 

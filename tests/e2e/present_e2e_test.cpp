@@ -36,6 +36,9 @@ TEST_P(AfterAnimating, ScreenEqualsTheHeadlessRendering) {
     s.Down();
     Sleep(0.4);
     s.Up();
+    // Until the loop has ended, a click would land in its wait, and the
+    // frame it finishes would move the circle on after a reset.
+    EXPECT_TRUE(s.WaitUntilIdle(kSanitized ? 60 : 30)) << "still animating after the release";
     done.insert(done.end(), {"move:GObutton", "click:GObutton"});
   };
   const auto click = [&](const std::string& target) {

@@ -47,12 +47,9 @@ Point Times(Point p, int k) { return {p.x * k, p.y * k}; }
 void HoldGo(Session& s, int scale = 1) {
   s.Move(Times(Where("GObutton"), scale));
   s.Down();
-  Sleep(0.3);
   const Box area{kPaintBox.x * scale, kPaintBox.y * scale, kPaintBox.w * scale,
                  kPaintBox.h * scale};
-  const Image a = s.Client().Crop(area);
-  Sleep(0.1);
-  ASSERT_NE(a, s.Client().Crop(area)) << "the animation is not running";
+  ASSERT_TRUE(s.WaitUntilMoving(area)) << "the animation is not running";
 }
 
 TEST(HighDpi, XftDpi192ShowsEveryPixelTwiceEachWay) {

@@ -105,10 +105,7 @@ TEST_P(WindowManagerClose, EndsTheProgramWithStatusZero) {
   if (GetParam().holdingGo) {
     s.Move(Where("GObutton"));
     s.Down();
-    Sleep(0.3);
-    const Image a = s.Client();
-    Sleep(0.1);
-    ASSERT_NE(a.Crop(kPaintBox), s.Client().Crop(kPaintBox)) << "the animation is not running";
+    ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "the animation is not running";
   }
   const auto asked = Clock::now();
   s.RequestClose();

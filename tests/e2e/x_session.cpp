@@ -606,6 +606,18 @@ Image Session::WaitUntilStill(double gap, double timeout) {
   }
 }
 
+bool Session::WaitUntilMoving(Box area, double timeout) {
+  const auto start = Clock::now();
+  Image before = Client().Crop(area);
+  for (;;) {
+    Sleep(0.05);
+    Image now = Client().Crop(area);
+    if (now != before) return true;
+    if (SecondsSince(start) > timeout) return false;
+    before = std::move(now);
+  }
+}
+
 void Session::Cover(Box b, std::uint32_t colour) {
   Display* d = D(dpy_);
   const Point o = Origin();

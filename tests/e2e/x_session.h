@@ -157,6 +157,9 @@ class Session {
                                          const std::vector<Box>& ignore = {}, double timeout = kSanitized ? 60 : 30);
   // Reads the screen until two readings `gap` apart agree; returns the last.
   Image WaitUntilStill(double gap = 0.2, double timeout = 10);
+  // Reads the screen until `area` of the client differs between two
+  // readings 50 ms apart, as it does while GO is held; false on timeout.
+  bool WaitUntilMoving(Box area, double timeout = kSanitized ? 60 : 30);
 
   // Maps a plain window of our own over a part of the client area; it stays
   // until Uncover.
