@@ -3,16 +3,6 @@
 #include <X11/Xlib.h>
 #include <time.h>
 
-#include <fstream>
-#include <string>
-
-double ProcessCpuSeconds(int pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
-  unsigned long long ns = 0;
-  if (!(f >> ns)) return -1;
-  return static_cast<double>(ns) / 1e9;
-}
-
 double MeasureServerBareWakes(int serverPid, int count) {
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy || count <= 0) return -1;

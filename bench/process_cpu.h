@@ -1,8 +1,6 @@
 #pragma once
 
-// The time another process has run, from /proc (the scheduler's own count);
-// negative if unknown.
-double ProcessCpuSeconds(int pid);
+#include "tests/support/process_cpu_time.h"
 
 // What the X server in DISPLAY (process serverPid) spends on being woken
 // once every 10 ms by one request that asks nothing of it, on a connection

@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "support/process_cpu_time.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -673,18 +675,6 @@ int Session::WaitExit(double timeout) {
   programStatus_ = status;
   return status;
 }
-
-namespace {
-
-// The processor time a process has had, from the scheduler's own count.
-double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  unsigned long long ns = 0;
-  in >> ns;
-  return ns * 1e-9;
-}
-
-}  // namespace
 
 bool Session::WaitUntilIdle(double timeout) {
   constexpr double kWindow = 0.5;
