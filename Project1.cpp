@@ -4,8 +4,8 @@
 #include "timer/timer_unit.h"
 #include "window/Unit1.h"
 #include "window/program_icon.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/platform_backend.h"
+#include "window/toolkit/ui/application.h"
+#include "window/toolkit/platform/platform_backend.h"
 
 // The version, findable in the binary (strings orvandel | grep '@(#)').
 [[gnu::used]] static const char kVersion[] = "@(#)orvandel " ORVANDEL_VERSION;

@@ -5,8 +5,8 @@
 #include "scene/scene_state.h"
 #include "timer/timer_unit.h"
 #include "window/Unit1.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/text_format.h"
+#include "window/toolkit/ui/application.h"
+#include "window/toolkit/ui/text_format.h"
 
 bool running = false;
 std::uint64_t (*readFrameCounter)() = ReadCycleCounter;

@@ -62,9 +62,9 @@
 #include "tests/support/headless_app.h"
 #include "timer/timer_unit.h"
 #include "window/Unit1.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/raster.h"
-#include "window/toolkit/sdl_backend.h"
+#include "window/toolkit/ui/application.h"
+#include "window/toolkit/graphics/raster.h"
+#include "window/toolkit/platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -121,8 +121,8 @@ class TimingBitmap : public TBitmap {
 class TimingBackend : public Backend {
  public:
   TimingBackend(Backend& inner, bool wholeFrame) : inner_(inner), wholeFrame_(wholeFrame) {}
-  void CreateWindow(const std::string& title, int w, int h) override {
-    inner_.CreateWindow(title, w, h);
+  void CreateHiddenWindow(const std::string& title, int w, int h) override {
+    inner_.CreateHiddenWindow(title, w, h);
   }
   void ShowWindow() override { inner_.ShowWindow(); }
   void DestroyWindow() override { inner_.DestroyWindow(); }

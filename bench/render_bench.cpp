@@ -73,7 +73,7 @@ void SetScene(const Row& r, double angle) {
 // without it the surface is empty and every copy into it clips to nothing.
 void RemoveSurface() { app->backend.DestroyWindow(); }
 void RestoreSurface() {
-  app->backend.CreateWindow(app->backend.Title(), app->form->ClientWidth(),
+  app->backend.CreateHiddenWindow(app->backend.Title(), app->form->ClientWidth(),
                             app->form->ClientHeight());
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "window/toolkit/bitmap.h"
+#include "window/toolkit/graphics/bitmap.h"
 
 // The off-screen picture, as large as the drawing area; made when the window
 // is created and kept for the program's life.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "window/toolkit/tick_count.h"
+#include "window/toolkit/platform/tick_count.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <x86intrin.h>
@@ -50,7 +50,7 @@ std::uint16_t CalibrateTimerWith(const TickSource& readTicks, const CycleCounter
   return static_cast<std::uint16_t>(std::clamp(perMicrosecond, 1.0L, 65535.0L));
 }
 
-void CalibrateTimer() { cyclesPerMicrosecond = CalibrateTimerWith(GetTickCount, ReadCycleCounter); }
+void CalibrateTimer() { cyclesPerMicrosecond = CalibrateTimerWith(ReadTickCount, ReadCycleCounter); }
 
 std::int64_t CyclesToMicroseconds(std::int64_t cycles) {
   // Integer arithmetic keeps the rounding exact for every 64-bit count, whatever the width of long

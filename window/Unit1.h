@@ -2,13 +2,13 @@
 // The program's window: a drawing area on the right and a column of controls
 // on the left, built from its form description.
 
-#include "window/toolkit/bit_btn.h"
-#include "window/toolkit/form_description.h"
-#include "window/toolkit/image.h"
-#include "window/toolkit/label.h"
-#include "window/toolkit/paint_box.h"
-#include "window/toolkit/radio_group.h"
-#include "window/toolkit/static_text.h"
+#include "window/toolkit/ui/bit_btn.h"
+#include "window/toolkit/ui/form_description.h"
+#include "window/toolkit/ui/image.h"
+#include "window/toolkit/ui/label.h"
+#include "window/toolkit/ui/paint_box.h"
+#include "window/toolkit/ui/radio_group.h"
+#include "window/toolkit/ui/static_text.h"
 
 class TForm1 : public TForm {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "window/toolkit/control.h"
+#include "window/toolkit/ui/control.h"
 
 struct BevelLook {
   TColor topLeft;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/toolkit/graphics_types.h"
+#include "window/toolkit/graphics/types.h"
 // State of the mode box's hover frame.
 
 // True while the mode box shows raised because the pointer moved over it.

@@ -3,6 +3,6 @@
 // made at build time. Its pixels hold 0xAARRGGBB, alpha not premultiplied.
 // Empty in a Windows build, which makes none.
 
-#include "window/toolkit/graphics_types.h"
+#include "window/toolkit/graphics/types.h"
 
 PixelView ProgramIcon();

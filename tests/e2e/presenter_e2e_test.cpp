@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "window/toolkit/x11_shm_presenter.h"
+#include "window/toolkit/platform/x11/x11_shm_presenter.h"
 
 namespace e2e {
 namespace {

@@ -12,9 +12,9 @@
 #include "timer/timer_unit.h"
 #include "window/Unit1.h"
 #include "window/control_feedback.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/headless_backend.h"
-#include "window/toolkit/text_format.h"
+#include "window/toolkit/ui/application.h"
+#include "window/toolkit/platform/headless/headless_backend.h"
+#include "window/toolkit/ui/text_format.h"
 
 class HeadlessApp {
  public:

@@ -2,7 +2,7 @@
 // monotonic clock in whole milliseconds; on Windows it is the system's,
 // which moves in steps of the system timer (up to 15.6 ms on Windows, 1 ms
 // under Wine).
-#include "window/toolkit/tick_count.h"
+#include "window/toolkit/platform/tick_count.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ constexpr std::int64_t kLongBy = 1;
 
 TEST(TickCount, FollowsTheClock) {
   const auto start = steady_clock::now();
-  const std::uint32_t firstTick = GetTickCount();
+  const std::uint32_t firstTick = ReadTickCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const std::uint32_t lastTick = GetTickCount();
+  const std::uint32_t lastTick = ReadTickCount();
   const auto end = steady_clock::now();
 
   const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();

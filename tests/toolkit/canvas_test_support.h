@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "window/toolkit/bitmap.h"
+#include "window/toolkit/graphics/bitmap.h"
 
 namespace canvas_test {
 

@@ -1,13 +1,13 @@
 // Whole-number scaling: the factor from the screen's dpi, and the pixel
 // repetition that shows the 1x picture at that factor.
 
-#include "window/toolkit/display_scale.h"
+#include "window/toolkit/platform/display_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "window/toolkit/pixel_repeat.h"
+#include "window/toolkit/graphics/pixel_repeat.h"
 
 namespace {
 

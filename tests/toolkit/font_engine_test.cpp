@@ -1,6 +1,6 @@
 // The font engine behind font_engine.h, whatever the platform draws text
 // with: these run against FreeType on Linux and against GDI under Wine.
-#include "window/toolkit/font_engine.h"
+#include "window/toolkit/graphics/font.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(TextMetricsTest, CellGrowsWithCharacterHeight) {
     SCOPED_TRACE(family);
     TextMetrics previous;
     for (int height = -6; height >= -60; --height) {
-      const TextMetrics m = GetTextMetrics({family, height});
+      const TextMetrics m = FontMetrics({family, height});
       EXPECT_EQ(m.height, m.ascent + m.descent) << height;
       EXPECT_GT(m.ascent, 0) << height;
       EXPECT_GE(m.ascent, previous.ascent) << height;
@@ -39,7 +39,7 @@ TEST(TextMetricsTest, CellGrowsWithCharacterHeight) {
 TEST(TextMetricsTest, PositiveHeightIsTheCellHeight) {
   int previous = 0;
   for (int cell = 8; cell <= 60; ++cell) {
-    const int height = GetTextMetrics({"Arial", cell}).height;
+    const int height = FontMetrics({"Arial", cell}).height;
     // Between two reachable cells the smaller wins, so text never outgrows its box.
     EXPECT_LE(height, cell) << cell;
     EXPECT_GE(height, cell - 1) << cell;
@@ -48,25 +48,25 @@ TEST(TextMetricsTest, PositiveHeightIsTheCellHeight) {
   }
   // A cell height taken from a character height gives back the same font.
   for (int character_height : {-11, -13, -16, -19}) {
-    const TextMetrics by_character = GetTextMetrics({"Arial", character_height});
-    EXPECT_EQ(GetTextMetrics({"Arial", by_character.height}), by_character) << character_height;
+    const TextMetrics by_character = FontMetrics({"Arial", character_height});
+    EXPECT_EQ(FontMetrics({"Arial", by_character.height}), by_character) << character_height;
   }
 }
 
 TEST(TextMetricsTest, ZeroHeightMeansTheDefault) {
   const TFontSpec zero{"Arial", 0};
   const TFontSpec standard{"Arial", -11};
-  EXPECT_EQ(GetTextMetrics(zero), GetTextMetrics(standard));
+  EXPECT_EQ(FontMetrics(zero), FontMetrics(standard));
   EXPECT_EQ(TextWidth(zero, "GO"), TextWidth(standard, "GO"));
   EXPECT_EQ(Rendered(zero, "GO"), Rendered(standard, "GO"));
 }
 
 TEST(TextMetricsTest, ExtremeHeightsStayUsable) {
-  const TextMetrics go = GetTextMetrics(kGoFont);
+  const TextMetrics go = FontMetrics(kGoFont);
   for (int height : {INT_MIN, -100000, 100000, INT_MAX, 1, -1}) {
     SCOPED_TRACE(height);
     const TFontSpec font{"Arial", height, true};
-    const TextMetrics m = GetTextMetrics(font);
+    const TextMetrics m = FontMetrics(font);
     EXPECT_EQ(m.height, m.ascent + m.descent);
     EXPECT_GT(m.height, 0);
     if (std::abs(static_cast<long long>(height)) > 1000) {
@@ -141,7 +141,7 @@ TEST(DrawTextTest, InkStaysInTheTextCell) {
   const TFontSpec fonts[] = {kGoFont, kLabelFont, TFontSpec{}, TFontSpec{"Arial", 20}};
   for (const TFontSpec& font : fonts) {
     SCOPED_TRACE(font.name + " " + std::to_string(font.height));
-    const TextMetrics m = GetTextMetrics(font);
+    const TextMetrics m = FontMetrics(font);
     const int top = 10;
     Canvas canvas(800, 60);
     canvas.Draw(0, top, font, letters);
@@ -181,7 +181,7 @@ TEST(DrawTextTest, ClippedTextIsTheUnclippedTextCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Canvas canvas(60, 30);
-    DrawText(canvas.View(), c.clip, 4, 4, kGoFont, "GO");
+    RenderText(canvas.View(), c.clip, 4, 4, kGoFont, "GO");
     const TRect visible = c.clip.Intersect(canvas.Bounds());
     for (int y = 0; y < 30; ++y) {
       for (int x = 0; x < 60; ++x) {
@@ -232,9 +232,9 @@ TEST(DrawTextTest, FarAwayOriginsAndEmptyTargetsDrawNothing) {
     canvas.Draw(origin.x, origin.y, kGoFont, "GO GO");
     EXPECT_EQ(canvas.InkCount(), 0) << origin.x << "," << origin.y;
   }
-  DrawText(PixelView{}, TRect{0, 0, 10, 10}, 0, 0, kGoFont, "GO");
+  RenderText(PixelView{}, TRect{0, 0, 10, 10}, 0, 0, kGoFont, "GO");
   Pixel one = kBackground;
-  DrawText(PixelView{&one, 0, 0, 0}, TRect{0, 0, 10, 10}, 0, 0, kGoFont, "GO");
+  RenderText(PixelView{&one, 0, 0, 0}, TRect{0, 0, 10, 10}, 0, 0, kGoFont, "GO");
   EXPECT_EQ(one, kBackground);
 }
 

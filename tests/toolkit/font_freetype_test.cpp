@@ -9,7 +9,7 @@
 #include <string>
 
 #include "toolkit/font_test_canvas.h"
-#include "window/toolkit/font_engine.h"
+#include "window/toolkit/graphics/font.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(TextMetricsTest, ArialCellIsLiberationDesignMetricsRoundedOutwards) {
   };
   for (const Case& c : {Case{-13, {12, 3, 15}}, Case{-19, {18, 5, 23}}, Case{-40, {37, 9, 46}}}) {
     SCOPED_TRACE(c.height);
-    EXPECT_EQ(GetTextMetrics({"Arial", c.height}), c.expected);
+    EXPECT_EQ(FontMetrics({"Arial", c.height}), c.expected);
   }
 }
 
@@ -105,7 +105,7 @@ TEST(NoFontsDeathTest, MeasuresZeroAndDrawsNothing) {
         Canvas canvas(40, 40);
         canvas.Draw(2, 2, kGoFont, "GO");
         const bool nothing = ResolveFontFile(kGoFont).empty() &&
-                             GetTextMetrics(kGoFont) == TextMetrics{} &&
+                             FontMetrics(kGoFont) == TextMetrics{} &&
                              TextWidth(kGoFont, "GO") == 0 && canvas.InkCount() == 0;
         std::exit(nothing ? 0 : 1);
       },

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/toolkit/font_engine.h"
+#include "window/toolkit/graphics/font.h"
 
 namespace font_test {
 
@@ -33,7 +33,7 @@ class Canvas {
   Pixel At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * stride_ + x]; }
 
   void Draw(int x, int y, const TFontSpec& font, std::string_view text) {
-    DrawText(View(), Bounds(), x, y, font, text);
+    RenderText(View(), Bounds(), x, y, font, text);
   }
 
   // Smallest rectangle holding every changed pixel, padding included.

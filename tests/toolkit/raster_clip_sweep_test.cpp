@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "window/toolkit/raster.h"
+#include "window/toolkit/graphics/raster.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "window/toolkit/raster.h"
+#include "window/toolkit/graphics/raster.h"
 
 namespace {
 

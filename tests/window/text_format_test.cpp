@@ -1,4 +1,5 @@
-#include "window/toolkit/text_format.h"
+#include "window/toolkit/ui/text_format.h"
+#include "window/toolkit/platform/user_locale.h"
 
 #include <gtest/gtest.h>
 

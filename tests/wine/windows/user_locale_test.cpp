@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "window/toolkit/text_format.h"
+#include "window/toolkit/ui/text_format.h"
+#include "window/toolkit/platform/user_locale.h"
 
 namespace {
 

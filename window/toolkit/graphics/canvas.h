@@ -1,0 +1,73 @@
+#pragma once
+// A drawing surface with a pen, a brush, a font and a current point, over
+// pixels that belong to an off-screen picture, the window, or a control.
+
+#include <string_view>
+
+#include "window/toolkit/graphics/font.h"
+#include "window/toolkit/graphics/types.h"
+
+class TBitmap;
+
+// What a canvas draws into. Origin is where the canvas's (0, 0) lies in the
+// buffer; the clip is in buffer coordinates.
+class CanvasTarget {
+ public:
+  virtual ~CanvasTarget() = default;
+  virtual PixelView TargetPixels() = 0;
+  virtual TPoint TargetOrigin() = 0;
+  virtual TRect TargetClip() = 0;
+  // Called after pixels inside bufferRect changed, so a window can show them.
+  virtual void TargetChanged(const TRect& bufferRect) { (void)bufferRect; }
+};
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+class TCanvas {
+ public:
+  explicit TCanvas(CanvasTarget& target) : target_(target) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TPen Pen;
+  TBrush Brush;
+  TFontSpec Font;
+
+  void MoveTo(int x, int y) { penPos_ = {x, y}; }
+  // Draws from the current point to (x, y), leaving (x, y) undrawn.
+  void LineTo(int x, int y);
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void FillRect(const TRect& r);
+  void Draw(int x, int y, const TBitmap& picture);
+  // Draw, leaving out the picture's pixels of colour transparent.
+  void DrawMasked(int x, int y, const TBitmap& picture, TColor transparent);
+  TColor Pixels(int x, int y);
+  TPoint PenPos() const { return penPos_; }
+
+  // Text with the top of its cell at (x, y), in Font.Color, background untouched.
+  void TextOut(int x, int y, std::string_view text);
+  int TextWidth(std::string_view text) const;
+  int TextHeight() const;
+
+ private:
+  struct Frame {
+    PixelView view;
+    TPoint origin;
+    TRect clip;
+  };
+  Frame Begin();
+  void Changed(const Frame& f, const TRect& bufferRect);
+
+  CanvasTarget& target_;
+  TPoint penPos_;
+};

@@ -1,0 +1,108 @@
+#include "window/toolkit/platform/headless/headless_backend.h"
+
+#include "window/toolkit/graphics/raster.h"
+
+void HeadlessBackend::CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) {
+  title_ = title;
+  width_ = clientWidth;
+  height_ = clientHeight;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  screen_ = pixels_;
+  exists_ = true;
+}
+
+void HeadlessBackend::DestroyWindow() {
+  exists_ = false;
+  shown_ = false;
+  pixels_.clear();
+  screen_.clear();
+  width_ = height_ = 0;
+}
+
+PixelView HeadlessBackend::Surface() {
+  if (!exists_) return {};
+  return {pixels_.data(), width_, height_, width_};
+}
+
+void HeadlessBackend::Present(const TRect& r) {
+  if (!exists_) return;
+  ++presentCount_;
+  const TRect c = r.Intersect({0, 0, width_, height_});
+  for (int y = c.top; y < c.bottom; ++y) {
+    const auto row = static_cast<std::size_t>(y) * width_;
+    std::copy(pixels_.begin() + row + c.left, pixels_.begin() + row + c.right,
+              screen_.begin() + row + c.left);
+  }
+}
+
+void HeadlessBackend::Push(const BackendEvent& e) {
+  if (e.kind == BackendEvent::Kind::MouseDown) held_ |= 1u << e.button;
+  if (e.kind == BackendEvent::Kind::MouseUp) held_ &= ~(1u << e.button);
+  queue_.push_back(e);
+}
+
+bool HeadlessBackend::PollEvent(BackendEvent& e) {
+  if (OnPoll) OnPoll();
+  if (queue_.empty()) return false;
+  e = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+namespace {
+
+BackendEvent Event(BackendEvent::Kind kind, int x = 0, int y = 0) {
+  BackendEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+}  // namespace
+
+void HeadlessBackend::PointerMove(int x, int y) {
+  Push(Event(BackendEvent::Kind::MouseMove, x, y));
+}
+
+void HeadlessBackend::Press(int x, int y, TMouseButton b) {
+  BackendEvent e = Event(BackendEvent::Kind::MouseDown, x, y);
+  e.button = b;
+  Push(e);
+}
+
+void HeadlessBackend::Release(int x, int y, TMouseButton b) {
+  BackendEvent e = Event(BackendEvent::Kind::MouseUp, x, y);
+  e.button = b;
+  Push(e);
+}
+
+void HeadlessBackend::Key(KeyCode key, bool shift) {
+  BackendEvent e = Event(BackendEvent::Kind::KeyDown);
+  e.key = key;
+  e.shift = shift;
+  Push(e);
+  e.kind = BackendEvent::Kind::KeyUp;
+  Push(e);
+}
+
+void HeadlessBackend::Resize(int clientWidth, int clientHeight) {
+  // Like a real window surface, the resized one starts with undefined content.
+  width_ = clientWidth;
+  height_ = clientHeight;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  screen_ = pixels_;
+  BackendEvent e = Event(BackendEvent::Kind::Resized);
+  e.width = clientWidth;
+  e.height = clientHeight;
+  Push(e);
+}
+
+void HeadlessBackend::Expose() { Push(Event(BackendEvent::Kind::Exposed)); }
+
+void HeadlessBackend::RequestClose() { Push(Event(BackendEvent::Kind::CloseRequested)); }
+
+TColor HeadlessBackend::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFF;
+  return FromPixel(screen_[static_cast<std::size_t>(y) * width_ + x]);
+}

@@ -1,0 +1,11 @@
+// The tick count on Linux: milliseconds of the monotonic clock.
+#include "window/toolkit/platform/tick_count.h"
+
+#include <chrono>
+
+// SDL_GetTicks is not used here: in SDL 2.26 one of its ticks each second lasts 2 ms.
+std::uint32_t ReadTickCount() {
+  const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart);
+  return static_cast<std::uint32_t>(milliseconds.count());
+}

@@ -1,0 +1,348 @@
+// The Win32 window behind backend.h. Relies on user32 for the window and its
+// input and on gdi32 for the DIB section the toolkit draws into; the program's
+// icon is resource 1 of the executable (packaging/windows/orvandel.rc).
+#include "window/toolkit/platform/win32/win32_backend.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"OrvandelWindow";
+constexpr int kIconResource = 1;
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = 0;
+
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+// The system's text for the last error, as one line.
+std::string LastErrorText(const char* what) {
+  const DWORD code = GetLastError();
+  char* text = nullptr;
+  FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string out = std::string(what) + " failed (error " + std::to_string(code) + ")";
+  if (text) {
+    std::string message = text;
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+      message.pop_back();
+    }
+    if (!message.empty()) out += ": " + message;
+  }
+  return out;
+}
+
+// A window that cannot be made or drawn leaves nothing to show: say so and
+// end.
+[[noreturn]] void Fail(const std::string& why) {
+  const std::string line = "orvandel: cannot open a window: " + why;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  ShowFailureBox(line);
+  std::exit(1);
+}
+
+KeyCode MapKey(WPARAM key) {
+  switch (key) {
+    case VK_TAB:
+      return KeyCode::Tab;
+    case VK_LEFT:
+      return KeyCode::Left;
+    case VK_RIGHT:
+      return KeyCode::Right;
+    case VK_UP:
+      return KeyCode::Up;
+    case VK_DOWN:
+      return KeyCode::Down;
+    case VK_SPACE:
+      return KeyCode::Space;
+    case VK_RETURN:
+      return KeyCode::Return;
+    default:
+      return KeyCode::Other;
+  }
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  std::intptr_t result = 0;
+  if (backend && backend->HandleMessage(window, message, wParam, lParam, result)) return result;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ShowFailureBox(const std::string& line) {
+  MessageBoxW(nullptr, Widen(line).c_str(), L"Orvandel", MB_OK | MB_ICONERROR);
+}
+
+bool Win32Backend::Open() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  // No background brush: every pixel of the client area comes from the DIB.
+  windowClass.lpszClassName = kClassName;
+  if (!RegisterClassExW(&windowClass)) {
+    error_ = LastErrorText("RegisterClassEx");
+    return false;
+  }
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  pumpInterval_ = frequency.QuadPart / 10000;  // 100 us
+  return true;
+}
+
+Win32Backend::~Win32Backend() {
+  DestroyWindow();
+  UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
+}
+
+void Win32Backend::CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) {
+  RECT frame{0, 0, clientWidth, clientHeight};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // On a work area smaller than the window the caption stays reachable.
+  const int x = std::max(work.left, work.left + ((work.right - work.left) - width) / 2);
+  const int y = std::max(work.top, work.top + ((work.bottom - work.top) - height) / 2);
+  HWND created = CreateWindowExW(kExStyle, kClassName, Widen(title).c_str(), kStyle, x, y, width,
+                                 height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!created) {
+    window_ = nullptr;
+    Fail(LastErrorText("CreateWindowEx"));
+  }
+  window_ = created;
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right != width_ || client.bottom != height_) ResizeBuffer(client.right, client.bottom);
+}
+
+void Win32Backend::ShowWindow() {
+  if (!window_) return;
+  ::ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+}
+
+void Win32Backend::DestroyWindow() {
+  if (window_) {
+    HWND window = window_;
+    window_ = nullptr;  // messages sent while it goes are not ours any more
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    ::DestroyWindow(window);
+  }
+  FreeBuffer();
+  queue_.clear();
+}
+
+void Win32Backend::ResizeBuffer(int width, int height) {
+  FreeBuffer();
+  if (width <= 0 || height <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down: row 0 is the top row
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;  // bytes B, G, R, unused: a 0x00RRGGBB word
+  void* bits = nullptr;
+  memoryDc_ = CreateCompatibleDC(nullptr);
+  buffer_ = CreateDIBSection(memoryDc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!memoryDc_ || !buffer_ || !bits) Fail(LastErrorText("CreateDIBSection"));
+  previousBitmap_ = SelectObject(memoryDc_, buffer_);
+  pixels_ = static_cast<Pixel*>(bits);
+  width_ = width;
+  height_ = height;
+}
+
+void Win32Backend::FreeBuffer() {
+  if (memoryDc_ && previousBitmap_) SelectObject(memoryDc_, static_cast<HGDIOBJ>(previousBitmap_));
+  if (buffer_) DeleteObject(buffer_);
+  if (memoryDc_) DeleteDC(memoryDc_);
+  memoryDc_ = nullptr;
+  buffer_ = nullptr;
+  previousBitmap_ = nullptr;
+  pixels_ = nullptr;
+  width_ = height_ = 0;
+}
+
+PixelView Win32Backend::Surface() {
+  if (!pixels_) return {};
+  return {pixels_, width_, height_, width_};
+}
+
+void Win32Backend::Present(const TRect& r0) {
+  if (!window_ || !pixels_) return;
+  const TRect r = r0.Intersect({0, 0, width_, height_});
+  if (r.IsEmpty()) return;
+  HDC dc = GetDC(window_);
+  if (!dc) return;
+  BitBlt(dc, r.left, r.top, r.Width(), r.Height(), memoryDc_, r.left, r.top, SRCCOPY);
+  ReleaseDC(window_, dc);
+}
+
+bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t wParam,
+                                 std::intptr_t lParam, std::intptr_t& result) {
+  using K = BackendEvent::Kind;
+  // Messages come during CreateWindowEx, before it has returned the handle.
+  if (!window_) window_ = window;
+  BackendEvent e;
+  const auto pointer = [&](K kind, TMouseButton button) {
+    // Signed: with the pointer captured, positions left of or above the
+    // client area are negative.
+    e.kind = kind;
+    e.button = button;
+    e.x = GET_X_LPARAM(lParam);
+    e.y = GET_Y_LPARAM(lParam);
+    e.shift = (wParam & MK_SHIFT) != 0;
+    Push(e);
+    result = 0;
+    return true;
+  };
+  switch (message) {
+    case WM_PAINT: {
+      // The DIB always holds the whole client area as last drawn, so an
+      // exposed part is shown from it directly.
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window_, &paint);
+      if (dc && memoryDc_) {
+        const RECT& r = paint.rcPaint;
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDc_, r.left, r.top,
+               SRCCOPY);
+      }
+      EndPaint(window_, &paint);
+      result = 0;
+      return true;
+    }
+    case WM_ERASEBKGND:
+      result = 1;  // WM_PAINT covers every pixel
+      return true;
+    case WM_SIZE: {
+      if (wParam == SIZE_MINIMIZED) return false;
+      const int width = LOWORD(lParam);
+      const int height = HIWORD(lParam);
+      if (width == width_ && height == height_) return false;
+      ResizeBuffer(width, height);
+      e.kind = K::Resized;
+      e.width = width;
+      e.height = height;
+      Push(e);
+      result = 0;
+      return true;
+    }
+    case WM_CLOSE:
+      // The form decides; DefWindowProc would destroy the window at once.
+      e.kind = K::CloseRequested;
+      Push(e);
+      result = 0;
+      return true;
+    case WM_MOUSEMOVE:
+      if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+      }
+      return pointer(K::MouseMove, mbLeft);
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      e.kind = K::PointerLeftWindow;
+      Push(e);
+      result = 0;
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return pointer(K::MouseDown, mbLeft);
+    case WM_LBUTTONUP:
+      return pointer(K::MouseUp, mbLeft);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      return pointer(K::MouseDown, mbRight);
+    case WM_RBUTTONUP:
+      return pointer(K::MouseUp, mbRight);
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      return pointer(K::MouseDown, mbMiddle);
+    case WM_MBUTTONUP:
+      return pointer(K::MouseUp, mbMiddle);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      e.key = MapKey(wParam);
+      if (e.key == KeyCode::Other) return false;
+      e.kind = message == WM_KEYDOWN ? K::KeyDown : K::KeyUp;
+      e.shift = GetKeyState(VK_SHIFT) < 0;
+      Push(e);
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Win32Backend::PumpMessages() {
+  MSG message;
+  while (queue_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    DispatchMessageW(&message);
+  }
+}
+
+bool Win32Backend::PollEvent(BackendEvent& e) {
+  // Reading the message queue is a call into the system, and the frame
+  // loop's wait polls without pause: as on Linux, the queue is read at most
+  // every 100 us, and events already taken from it are handed out at once.
+  if (queue_.empty()) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (now.QuadPart - lastPump_ >= pumpInterval_) {
+      lastPump_ = now.QuadPart;
+      PumpMessages();
+    }
+  }
+  if (queue_.empty()) return false;
+  e = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+bool Win32Backend::WaitEvent() {
+  if (!queue_.empty()) return true;
+  if (!window_) return false;
+  // MWMO_INPUTAVAILABLE also wakes for messages that a PeekMessage has seen
+  // but left in the queue.
+  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  lastPump_ = 0;  // the next poll reads the queue at once
+  return true;
+}
+
+void Win32Backend::SetPointerCapture(bool on) {
+  if (!window_) return;
+  if (on) {
+    SetCapture(window_);
+  } else if (GetCapture() == window_) {
+    ReleaseCapture();
+  }
+}

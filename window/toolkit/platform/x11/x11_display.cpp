@@ -1,0 +1,95 @@
+// X11 through SDL's connection (SDL_GetWindowWMInfo): resources, depth,
+// error handling and the events SDL does not report.
+
+#include "window/toolkit/platform/x11/x11_display.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/Xresource.h>
+
+#include "window/toolkit/platform/display_failure.h"
+
+namespace {
+
+Display* DisplayOf(SDL_Window* window, ::Window* id = nullptr) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (id) *id = info.info.x11.window;
+  return info.info.x11.display;
+}
+
+// The watched window; errors about it mean it is gone.
+::Window watched = 0;
+
+int OnXError(Display* d, XErrorEvent* e) {
+  // 2026-12-16, SDL 2.26.5: SDL_WaitEvent is woken by a message that SDL
+  // sends to the window over a second connection to the X server. When we
+  // destroy the window on a close while such a message is still on its way,
+  // the server answers it with BadWindow. Nothing is lost with the message:
+  // the window it was meant to wake is gone.
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent && e->resourceid != watched)
+    return 0;
+  if (watched != 0 && e->resourceid == watched &&
+      (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    ExitForDisplayFailure("the window was destroyed by another program");
+  }
+  char text[256] = "";
+  XGetErrorText(d, e->error_code, text, sizeof text);
+  ExitForDisplayFailure(std::string("the X server refused a request: ") + text + " (request " +
+                        std::to_string(e->request_code) + "." + std::to_string(e->minor_code) +
+                        ")");
+}
+
+int OnXIoError(Display* d) {
+  ExitForDisplayFailure(std::string("lost the connection to the X server ") + DisplayString(d));
+}
+
+}  // namespace
+
+std::string X11XftDpi(SDL_Window* window) {
+  Display* d = DisplayOf(window);
+  const char* resources = d ? XResourceManagerString(d) : nullptr;
+  if (!resources) return {};
+  XrmInitialize();
+  XrmDatabase db = XrmGetStringDatabase(resources);
+  std::string dpi;
+  char* type = nullptr;
+  XrmValue value{};
+  if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+    dpi.assign(value.addr, value.size > 0 ? value.size - 1 : 0);
+  if (db) XrmDestroyDatabase(db);
+  return dpi;
+}
+
+int X11ScreenDepth(SDL_Window* window) {
+  Display* d = DisplayOf(window);
+  return d ? DefaultDepth(d, DefaultScreen(d)) : 0;
+}
+
+void WatchX11Window(SDL_Window* window) {
+  ::Window id = 0;
+  if (!DisplayOf(window, &id)) return;
+  watched = id;
+  // Handlers are process-wide; SDL sets its own only around single calls
+  // and puts ours back after them.
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIoError);
+}
+
+void ForgetX11Window() { watched = 0; }
+
+X11Notice ReadX11Event(const SDL_SysWMmsg* msg) {
+  X11Notice notice;
+  if (!msg || msg->subsystem != SDL_SYSWM_X11 || watched == 0) return notice;
+  const XEvent& e = msg->msg.x11.event;
+  if (e.type == Expose && e.xexpose.window == watched) {
+    notice.kind = X11Notice::Kind::Exposed;
+    notice.area = TRect::FromSize(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+  } else if (e.type == DestroyNotify && e.xdestroywindow.window == watched) {
+    notice.kind = X11Notice::Kind::Destroyed;
+  }
+  return notice;
+}

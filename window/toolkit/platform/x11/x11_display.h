@@ -1,0 +1,30 @@
+#pragma once
+// What the SDL backend needs from X11 beyond SDL itself, read through SDL's
+// own connection to the X server. Only for windows on SDL's x11 driver.
+
+#include <string>
+
+#include "window/toolkit/graphics/types.h"
+
+struct SDL_Window;
+struct SDL_SysWMmsg;
+
+// The screen's Xft.dpi resource as text; empty when it is not set.
+std::string X11XftDpi(SDL_Window* window);
+// The depth of the window's screen, in bits.
+int X11ScreenDepth(SDL_Window* window);
+
+// From now on an X protocol error or a lost connection ends the program with
+// one line (ExitForDisplayFailure) in place of Xlib's report and exit; an
+// error on the window means another client destroyed it.
+void WatchX11Window(SDL_Window* window);
+// The window is about to be destroyed by us.
+void ForgetX11Window();
+
+// An X event SDL passed on that matters to the backend.
+struct X11Notice {
+  enum class Kind { Other, Exposed, Destroyed };
+  Kind kind = Kind::Other;
+  TRect area;  // Exposed: in window pixels
+};
+X11Notice ReadX11Event(const SDL_SysWMmsg* msg);

@@ -1,0 +1,335 @@
+// X11ShmPresenter on Xlib and the MIT-SHM extension (libX11, libXext), for
+// windows made by SDL2's X11 video driver, found through SDL_GetWindowWMInfo.
+// The other build of this seam, x11_shm_presenter_none.cpp, never presents.
+
+#include "window/toolkit/platform/x11/x11_shm_presenter.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+// Set by the error handler that is in place only while a request whose
+// failure we expect is checked with a round trip.
+bool requestFailed = false;
+int NoteRequestFailed(Display*, XErrorEvent*) {
+  requestFailed = true;
+  return 0;
+}
+
+// Runs f, then a round trip; true when the server reported no error meanwhile.
+// Error handlers are per process, so the old one comes back at once.
+template <class F>
+bool WithoutError(Display* dpy, F f) {
+  requestFailed = false;
+  XErrorHandler old = XSetErrorHandler(NoteRequestFailed);
+  f();
+  XSync(dpy, False);
+  XSetErrorHandler(old);
+  return !requestFailed;
+}
+
+bool HostIsLittleEndian() {
+  const std::uint32_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+// Shared memory works only with a server on this machine, and only a local
+// (Unix-domain) connection says so for sure: a forwarded display such as
+// ssh's "localhost:10" is TCP to a server elsewhere.
+bool IsLocalConnection(Display* dpy) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (getsockname(ConnectionNumber(dpy), reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    return false;
+  return addr.ss_family == AF_UNIX;
+}
+
+}  // namespace
+
+// The segment is a ring: each put packs its rectangle's pixels at the ring's
+// head, and the server's completions, which come in the order of the puts,
+// free them from the tail. A put waits only when the ring has no room, so
+// puts in quick succession (a frame, then the labels) never wait for the
+// server, even when it is slow to run.
+//
+// Only about one put in each quarter of the ring asks for a completion: the
+// server does the puts in order, so its completion of one frees every put
+// before it too. Each completion is a write by the server and a read by us,
+// on top of the one wake-up a frame the put itself costs the server.
+struct X11ShmPresenter::Impl {
+  struct Put {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool asked = false;  // for a completion
+  };
+
+  Display* dpy = nullptr;
+  Window window = 0;
+  GC gc = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int completionType = 0;
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;  // describes each put in turn
+  bool attached = false;
+  std::size_t size = 0;     // of the segment, bytes
+  std::deque<Put> pending;  // puts the server has not completed, oldest first
+  std::size_t unaskedBytes = 0;  // of the puts since the last that asked
+  bool unflushed = false;
+  bool lost = false;
+
+  ~Impl() {
+    if (!dpy) return;
+    if (!lost && attached) {
+      // The server finishes the puts it was asked for before it handles the
+      // detach, and our mapping goes only after the round trip.
+      XShmDetach(dpy, &info);
+      XSync(dpy, False);
+    }
+    FreeSegment();
+    if (gc) XFreeGC(dpy, gc);
+    XCloseDisplay(dpy);
+  }
+
+  static void OnIoError(Display*, void* self) { static_cast<Impl*>(self)->lost = true; }
+
+  void FreeSegment() {
+    if (image) {
+      image->data = nullptr;  // the shared memory is not XDestroyImage's to free
+      XDestroyImage(image);
+    }
+    if (info.shmaddr) shmdt(info.shmaddr);
+    image = nullptr;
+    info = XShmSegmentInfo{};
+    attached = false;
+    size = 0;
+    pending.clear();
+    unaskedBytes = 0;
+  }
+
+  // Makes a segment of the given size and has the server attach it (a round
+  // trip).
+  bool Allocate(std::size_t bytes) {
+    image =
+        XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &info, 1, 1);
+    if (!image) return false;
+    info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (info.shmid < 0) return false;
+    void* at = shmat(info.shmid, nullptr, 0);
+    // Marked for removal now, the memory goes when both sides detach, even
+    // if this process dies first.
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    if (at == reinterpret_cast<void*>(-1)) return false;
+    info.shmaddr = image->data = static_cast<char*>(at);
+    info.readOnly = False;
+    if (!WithoutError(dpy, [&] { attached = XShmAttach(dpy, &info) != 0; }) || lost) return false;
+    size = bytes;
+    return attached;
+  }
+
+  // Reads what the server has sent without waiting, and frees the puts it
+  // has completed.
+  void TakeCompletions() {
+    if (lost || XEventsQueued(dpy, QueuedAfterReading) == 0) return;
+    TakeQueuedCompletions();
+  }
+
+  void TakeQueuedCompletions() {
+    while (!lost && XEventsQueued(dpy, QueuedAlready) > 0) {
+      XEvent e;
+      XNextEvent(dpy, &e);
+      if (e.type != completionType) continue;
+      // The completion of the oldest put that asked, and so of all before it.
+      while (!pending.empty()) {
+        const bool asked = pending.front().asked;
+        pending.pop_front();
+        if (asked) break;
+      }
+    }
+  }
+
+  bool AnyAsked() const {
+    return std::any_of(pending.begin(), pending.end(), [](const Put& p) { return p.asked; });
+  }
+
+  // A round trip, after which the server has done every put.
+  void Sync() {
+    XSync(dpy, False);
+    TakeQueuedCompletions();
+    if (!lost) pending.clear();
+    unaskedBytes = 0;
+  }
+
+  // Where n bytes fit in the ring without touching a pending put; false
+  // when they do not. The head never catches up with the tail, so an empty
+  // ring and a full one are told apart.
+  bool Fits(std::size_t n, std::size_t& at) const {
+    if (pending.empty()) {
+      at = 0;
+      return n <= size;
+    }
+    const std::size_t tail = pending.front().start;
+    const std::size_t head = pending.back().end;
+    if (head > tail) {
+      if (head + n <= size) {
+        at = head;
+        return true;
+      }
+      at = 0;
+      return n < tail;
+    }
+    at = head;
+    return head + n < tail;
+  }
+
+  // Waits for completions until done() holds or the connection is lost.
+  // When no pending put asked for one, none will come: then it asks the
+  // server outright.
+  template <class Done>
+  void WaitUntil(Done done) {
+    while (!lost && !done()) {
+      TakeCompletions();
+      if (lost || done()) return;
+      if (!AnyAsked()) {
+        Sync();
+        continue;
+      }
+      Flush();  // then every completion is on its way
+      pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, 1000);
+    }
+  }
+
+  bool Present(const PixelView& frame, const TRect& dirty, int scale) {
+    if (lost) return false;
+    const TRect r = dirty.Intersect(frame.Bounds());
+    if (r.IsEmpty()) return true;
+    const int w = r.Width() * scale;
+    const int h = r.Height() * scale;
+    // Rounded up to whole cache lines, so no two puts share one.
+    const std::size_t bytes = (static_cast<std::size_t>(w) * h * sizeof(Pixel) + 63) & ~63u;
+    // Room for two whole windows' worth: a repaint of everything never
+    // waits for the frame before it.
+    const std::size_t wanted =
+        2 * static_cast<std::size_t>(frame.width) * frame.height * scale * scale * sizeof(Pixel);
+    if (bytes > size) {
+      // Rare (the window grew): wait until no put reads the old segment.
+      WaitUntil([&] { return pending.empty(); });
+      if (!lost && attached) XShmDetach(dpy, &info);
+      FreeSegment();
+      if (lost || !Allocate(std::max(wanted, bytes))) return false;
+    }
+    std::size_t at = 0;
+    WaitUntil([&] { return Fits(bytes, at); });
+    if (lost) return false;
+
+    auto* to = reinterpret_cast<Pixel*>(info.shmaddr + at);
+    const auto rowBytes = static_cast<std::size_t>(w) * sizeof(Pixel);
+    for (int y = r.top; y < r.bottom; ++y, to += static_cast<std::ptrdiff_t>(w) * scale) {
+      const Pixel* from = frame.Row(y) + r.left;
+      if (scale == 1) {
+        std::memcpy(to, from, rowBytes);
+        continue;
+      }
+      for (int x = 0; x < r.Width(); ++x)
+        for (int k = 0; k < scale; ++k) to[x * scale + k] = from[x];
+      for (int k = 1; k < scale; ++k) std::memcpy(to + k * w, to, rowBytes);
+    }
+    // The image is the rectangle alone, packed row after row.
+    image->width = w;
+    image->height = h;
+    image->bytes_per_line = static_cast<int>(rowBytes);
+    image->data = info.shmaddr + at;
+    unaskedBytes += bytes;
+    const bool ask = unaskedBytes >= size / 4;
+    if (ask) unaskedBytes = 0;
+    XShmPutImage(dpy, window, gc, image, 0, 0, r.left * scale, r.top * scale,
+                 static_cast<unsigned>(w), static_cast<unsigned>(h), ask);
+    pending.push_back({at, at + bytes, ask});
+    unflushed = true;
+    return !lost;
+  }
+
+  bool Flush() {
+    if (unflushed && !lost) XFlush(dpy);
+    unflushed = false;
+    return !lost;
+  }
+};
+
+std::unique_ptr<X11ShmPresenter> X11ShmPresenter::ForSdlWindow(SDL_Window* sdlWindow,
+                                                               std::string* why) {
+  const auto fail = [&](const char* reason) -> std::unique_ptr<X11ShmPresenter> {
+    if (why) *why = reason;
+    return nullptr;
+  };
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    return fail("not an X11 window");
+  // Our connection must find the window SDL has just asked for.
+  XSync(info.info.x11.display, False);
+
+  auto impl = std::make_unique<Impl>();
+  impl->dpy = XOpenDisplay(DisplayString(info.info.x11.display));
+  if (!impl->dpy) return fail("cannot open a second connection to the display");
+  XSetIOErrorExitHandler(impl->dpy, Impl::OnIoError, impl.get());
+  Display* dpy = impl->dpy;
+  if (!IsLocalConnection(dpy)) return fail("the display is not on this machine");
+  if (!XShmQueryExtension(dpy)) return fail("the X server has no MIT-SHM");
+  impl->window = info.info.x11.window;
+  XWindowAttributes a{};
+  if (!WithoutError(dpy, [&] { XGetWindowAttributes(dpy, impl->window, &a); }) || !a.visual)
+    return fail("cannot read the window's attributes");
+  // SDL takes a DirectColor visual where there is one, with a colour map
+  // that passes each channel through unchanged, so its pixels are as
+  // TrueColor's.
+  const bool rgb = a.visual->c_class == TrueColor || a.visual->c_class == DirectColor;
+  if (a.depth != 24 || !rgb || a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
+      a.visual->blue_mask != 0xFF)
+    return fail("the window's visual is not 24-bit xRGB");
+  impl->visual = a.visual;
+  impl->depth = a.depth;
+  XGCValues values{};
+  values.graphics_exposures = False;
+  impl->gc = XCreateGC(dpy, impl->window, GCGraphicsExposures, &values);
+  impl->completionType = XShmGetEventBase(dpy) + ShmCompletion;
+  const auto windowBytes =
+      static_cast<std::size_t>(std::max(a.width, 1)) * std::max(a.height, 1) * sizeof(Pixel);
+  if (!impl->Allocate(2 * windowBytes)) return fail("the X server cannot attach our shared memory");
+  const XImage* image = impl->image;
+  if (image->bits_per_pixel != 32 ||
+      image->byte_order != (HostIsLittleEndian() ? LSBFirst : MSBFirst))
+    return fail("the window's pixels are not 32-bit words in our byte order");
+  return std::unique_ptr<X11ShmPresenter>(new X11ShmPresenter(std::move(impl)));
+}
+
+X11ShmPresenter::X11ShmPresenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11ShmPresenter::~X11ShmPresenter() = default;
+
+bool X11ShmPresenter::Present(const PixelView& frame, const TRect& dirty, int scale) {
+  return impl_->Present(frame, dirty, std::max(scale, 1));
+}
+
+bool X11ShmPresenter::Flush() { return impl_->Flush(); }
+
+void X11ShmPresenter::Finish() {
+  impl_->Flush();
+  impl_->WaitUntil([&] { return impl_->pending.empty(); });
+}
