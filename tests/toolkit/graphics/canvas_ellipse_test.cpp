@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/canvas_test_support.h"
+#include "tests/toolkit/graphics/canvas_test_support.h"
 
 namespace {
 

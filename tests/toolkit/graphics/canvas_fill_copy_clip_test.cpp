@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/toolkit/canvas_test_support.h"
+#include "tests/toolkit/graphics/canvas_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/font_test_canvas.h"
+#include "tests/toolkit/graphics/font_test_canvas.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "toolkit/font_test_canvas.h"
+#include "tests/toolkit/graphics/font_test_canvas.h"
 #include "window/toolkit/graphics/font.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/toolkit/canvas_test_support.h"
+#include "tests/toolkit/graphics/canvas_test_support.h"
 
 namespace {
 
