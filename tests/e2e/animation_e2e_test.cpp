@@ -2,7 +2,8 @@
 // while GO is held and never faster than a frame each 10 ms, stops on the
 // release, and a whole orbit ends by itself with its turn count. Only what
 // holds however busy the machine is gets checked here; the exact frame rate
-// is measured by bench/frame_pacing.
+// is measured by bench/frame_pacing. The frames are read off the screen by
+// FrameOnScreen, checked first against the window rendered in-process.
 
 #include <cmath>
 #include <functional>
@@ -54,6 +55,26 @@ testing::AssertionResult NoFasterThanAHundredASecond(const Sighting& s) {
   if (s.frame * kFramePeriod <= s.seconds) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "frame " << s.frame << " on the screen " << s.seconds
                                      << " s after the press: faster than 100 frames a second";
+}
+
+// The frame detector against the window rendered in-process: the start (GO
+// raised or hovered) reads as frame 0, not as frame 1256 less than a pixel
+// away; 121 and 122, like 1089 and 1090, share a centre and differ only in
+// the spokes; the whole orbit ends on frame 1256.
+TEST(FrameOnScreen, ReadsRenderedFrames) {
+  struct Case {
+    std::vector<std::string> actions;
+    int frame;
+  };
+  std::vector<Case> cases{
+      {{}, 0}, {{"move:GObutton"}, 0}, {{"move:GObutton", "down:GObutton"}, 1256}};
+  for (int k : {1, 2, 121, 122, 315, 628, 1089, 1090, 1255, 1256})
+    cases.push_back({{"move:GObutton", "hold:GObutton:" + std::to_string(k)}, k});
+  for (const Case& c : cases) {
+    std::string what = "start";
+    for (const std::string& a : c.actions) what += " " + a;
+    EXPECT_EQ(FrameOnScreen(Snapshot(c.actions)), c.frame) << what;
+  }
 }
 
 class HoldingGo : public testing::Test {
