@@ -4,7 +4,9 @@
 // captions, and where a target lies. The Linux build renders text with
 // FreeType; the Windows build, run under Wine, with GDI.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/image.h"
