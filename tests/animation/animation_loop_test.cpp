@@ -5,57 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_app.h"
-#include "support/looks.h"
-#include "support/user_locale.h"
+#include "tests/support/frame_loop_test.h"
+#include "tests/support/looks.h"
+#include "tests/support/user_locale.h"
 
 namespace {
 
-// A clock the test drives: every poll for messages moves it on by a little
-// more than a frame, so each frame's wait ends after one round of messages
-// and a whole orbit runs in a moment. Each reading may add drawing time.
-struct FakeClock {
-  static inline std::uint64_t now = 0;
-  static inline std::uint64_t perRead = 0;
-  // Called on every reading, before it is taken.
-  static inline std::function<void()> onRead;
-  static std::uint64_t Read() {
-    if (onRead) onRead();
-    const std::uint64_t t = now;
-    now += perRead;
-    return t;
-  }
-};
-
-constexpr std::uint64_t kCyclesPerMicrosecond = 2400;
-constexpr double kStep = 0.005;
-
-class AnimationLoop : public testing::Test {
+class AnimationLoop : public FrameLoopTest {
  protected:
-  AnimationLoop() {
-    FakeClock::now = 1'000'000;
-    FakeClock::perRead = 0;
-    FakeClock::onRead = nullptr;
-    readFrameCounter = FakeClock::Read;
-    app.backend.OnPoll = [this] {
-      FakeClock::now += 10'001 * kCyclesPerMicrosecond;
-      ++polls;
-      if (atPoll) atPoll(polls);
-    };
-  }
-  // Frames drawn since the orbit started from 0, while nothing reset it.
-  static int FramesDone() { return static_cast<int>(std::lround(scene.orbitAngle / kStep)); }
-
-  void PressGo(TMouseButton b = mbLeft) {
-    const TPoint p = HeadlessApp::CentreOf(app.form->GObutton);
-    app.backend.PointerMove(p.x, p.y);
-    app.backend.Press(p.x, p.y, b);
-    app.Process();
-  }
-  void ReleaseGo(TMouseButton b = mbLeft) {
-    const TPoint p = HeadlessApp::CentreOf(app.form->GObutton);
-    app.backend.Release(p.x, p.y, b);
-  }
   void Choose(int mode, int item) {
     scene.rollMode = static_cast<std::uint8_t>(mode);
     app.form->ratiogroup->SetItemIndex(item);
@@ -65,17 +22,9 @@ class AnimationLoop : public testing::Test {
   }
   // Queues a left click on a control, to be handled by the loop's wait.
   void QueueClick(const TControl* c) {
-    const TPoint p = HeadlessApp::CentreOf(c);
-    app.backend.PointerMove(p.x, p.y);
-    app.backend.Press(p.x, p.y);
-    app.backend.Release(p.x, p.y);
+    app.Press(c);
+    app.Release(c);
   }
-
-  ~AnimationLoop() override { FakeClock::onRead = nullptr; }
-
-  HeadlessApp app;
-  int polls = 0;
-  std::function<void(int)> atPoll;
 };
 
 struct OrbitCase {
@@ -93,7 +42,7 @@ TEST_F(AnimationLoop, WholeOrbitCountsTheSpinForEveryRow) {
     Choose(c.mode, c.item);
     PressGo();  // returns once the orbit is complete, GO still held
     EXPECT_FALSE(running);
-    EXPECT_EQ(FramesDone(), 1257);
+    EXPECT_EQ(FramesDone(), kFramesPerOrbit);
     EXPECT_NEAR(scene.orbitAngle, 6.285, 1e-9);
     EXPECT_EQ(scene.rotationCount, c.turns);
     EXPECT_EQ(app.form->rotationlabel->Caption(), std::to_string(c.turns));
@@ -111,7 +60,7 @@ TEST_F(AnimationLoop, InsideOneToOneStandsStillForItsWholeOrbit) {
     if (scene.rollX != 305 || scene.rollY != 305) ++moved;
   };
   PressGo();
-  EXPECT_EQ(FramesDone(), 1257);
+  EXPECT_EQ(FramesDone(), kFramesPerOrbit);
   EXPECT_EQ(moved, 0);
   EXPECT_EQ(scene.rotationCount, 0);
   EXPECT_EQ(app.form->rotationlabel->Caption(), "0");
@@ -152,7 +101,7 @@ TEST_F(AnimationLoop, NextPressContinuesFromPastAWholeTurn) {
   };
   PressGo();
   EXPECT_EQ(scene.rollX, rollX);  // the first frame drew the angle as it stood
-  EXPECT_NEAR(scene.orbitAngle, 6.285 - 2 * M_PI + kStep, 1e-9);
+  EXPECT_NEAR(scene.orbitAngle, 6.285 - 2 * M_PI + kOrbitStep, 1e-9);
   EXPECT_EQ(scene.rotationCount, 4);
 }
 
@@ -259,12 +208,12 @@ TEST_F(AnimationLoop, WaitEndsOnlyAboveTenThousandMicroseconds) {
     };
     int reads = 0;  // the frame's start, after drawing, then the wait's
     std::uint64_t start = 0;
-    FakeClock::onRead = [&] {
-      if (++reads == 1) start = FakeClock::now;
-      if (reads >= 3) FakeClock::now = start + (c.first + (reads - 3)) * kCyclesPerMicrosecond;
+    clock.onRead = [&] {
+      if (++reads == 1) start = clock.now;
+      if (reads >= 3) clock.now = start + FakeFrameClock::Microseconds(c.first + (reads - 3));
     };
     PressGo();
-    FakeClock::onRead = nullptr;
+    clock.onRead = nullptr;
     EXPECT_EQ(reads - 2, c.rounds);
     EXPECT_EQ(FramesDone(), 1);
     EXPECT_FALSE(running);
@@ -275,9 +224,9 @@ TEST_F(AnimationLoop, WaitEndsOnlyAboveTenThousandMicroseconds) {
 // messages once: a release that came in while the frame was drawn ends the
 // loop after that frame.
 TEST_F(AnimationLoop, ReleasePendingAfterALongFrameEndsTheLoopAfterIt) {
-  FakeClock::perRead = 12'000 * kCyclesPerMicrosecond;
+  clock.perRead = FakeFrameClock::Microseconds(12'000);
   bool released = false;
-  FakeClock::onRead = [&] {
+  clock.onRead = [&] {
     // The first reading of frame 3 is its start: the release arrives while
     // it is drawn.
     if (!released && running && FramesDone() == 3) released = true, ReleaseGo();
@@ -291,7 +240,7 @@ TEST_F(AnimationLoop, ReleasePendingAfterALongFrameEndsTheLoopAfterIt) {
 }
 
 TEST_F(AnimationLoop, ReadoutShowsTheDrawingTimeInPercentOfTheFrame) {
-  FakeClock::perRead = 1234 * kCyclesPerMicrosecond;
+  clock.perRead = FakeFrameClock::Microseconds(1234);
   atPoll = [&](int) {
     if (running) ReleaseGo();
   };
@@ -306,14 +255,11 @@ TEST(AnimationReadout, ShowsTheUsersDecimalSeparator) {
       << "the de_DE.UTF-8 locale is missing; scripts/setup.sh test generates it";
   UserLocale user("de_DE.UTF-8");
   HeadlessApp app;
-  FakeClock::now = 0;
-  FakeClock::perRead = 1234 * kCyclesPerMicrosecond;
-  readFrameCounter = FakeClock::Read;
-  const TPoint p = HeadlessApp::CentreOf(app.form->GObutton);
-  app.backend.PointerMove(p.x, p.y);
-  app.backend.Press(p.x, p.y);
+  FakeFrameClock clock(0);
+  clock.perRead = FakeFrameClock::Microseconds(1234);
+  app.Press(app.form->GObutton);
   app.backend.OnPoll = [&] {
-    if (running) app.backend.Release(p.x, p.y);
+    if (running) app.Release(app.form->GObutton);
   };
   app.Process();
   EXPECT_EQ(app.form->proctimelabel->Caption(), "12,3");

@@ -5,39 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
-#include "support/headless_app.h"
-#include "support/looks.h"
+#include "tests/support/frame_loop_test.h"
+#include "tests/support/looks.h"
 
 namespace {
 
-constexpr std::uint64_t kCyclesPerMicrosecond = 2400;
-
-// Each poll for messages moves the clock on by a little more than a frame.
-std::uint64_t fakeNow = 0;
-std::uint64_t ReadFakeClock() { return fakeNow; }
-
-class LostRelease : public testing::Test {
- protected:
-  LostRelease() {
-    readFrameCounter = ReadFakeClock;
-    app.backend.OnPoll = [this] {
-      fakeNow += 10'001 * kCyclesPerMicrosecond;
-      if (atPoll) atPoll();
-    };
-  }
-  static int FramesDone() { return static_cast<int>(std::lround(scene.orbitAngle / 0.005)); }
-  TPoint At(const TControl* c) const { return HeadlessApp::CentreOf(c); }
-  void Press(const TControl* c) {
-    app.backend.PointerMove(At(c).x, At(c).y);
-    app.backend.Press(At(c).x, At(c).y);
-  }
-
-  HeadlessApp app;
-  std::function<void()> atPoll;
-};
+using LostRelease = FrameLoopTest;
 
 struct WhileHoldingGo {
   const char* name;
@@ -58,14 +33,13 @@ TEST_F(LostRelease, WhileHoldingGoStopsTheAnimationAndFreesTheNextClick) {
     app.backend.Resize(754, 629);
     app.Click(app.form->resetBtn);
     bool lost = false;
-    atPoll = [&] {
+    atPoll = [&](int) {
       if (lost || FramesDone() != 20) return;
       lost = true;
       c.meanwhile(app.backend);
       app.backend.LoseRelease();
     };
-    Press(app.form->GObutton);
-    app.Process();  // returns when the loop ends
+    PressGo();  // returns when the loop ends
     atPoll = nullptr;
     EXPECT_TRUE(lost);
     EXPECT_FALSE(running);
@@ -87,7 +61,7 @@ TEST_F(LostRelease, WhileHoldingGoStopsTheAnimationAndFreesTheNextClick) {
 // Held without an animation, the mode box gets its lost release as soon as
 // messages are handled again, and the next press goes where it is made.
 TEST_F(LostRelease, WhileHoldingTheModeBoxFreesTheNextPress) {
-  Press(app.form->modebox);
+  app.Press(app.form->modebox);
   app.Process();
   ASSERT_EQ(scene.rollMode, 0);
   ASSERT_EQ(LookOnScreen(app, app.form->modebox), "sunken");
@@ -107,7 +81,7 @@ TEST_F(LostRelease, WhileHoldingTheModeBoxFreesTheNextPress) {
 // a button taken to be held still shows that its release was lost: the
 // release goes to the capture first, then the press where it is made.
 TEST_F(LostRelease, PressOfAButtonTakenToBeHeldDeliversItsReleaseFirst) {
-  Press(app.form->modebox);
+  app.Press(app.form->modebox);
   app.Process();
   std::vector<std::string> calls;
   app.form->modebox->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {

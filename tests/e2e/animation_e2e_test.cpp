@@ -8,14 +8,14 @@
 #include <cmath>
 #include <functional>
 
-#include "screen_checks.h"
-#include "x_session.h"
+#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
-constexpr int kOrbitFrames = 1257;     // frames of one orbit from a reset
+constexpr int kOrbitFrames = kFramesPerOrbit;
 constexpr double kFramePeriod = 0.01;  // seconds; the shortest a frame can take
 // How long a busy machine may take over anything; only failures wait this
 // long.

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "screen_checks.h"
-#include "x_session.h"
+#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
@@ -29,9 +29,7 @@ class PointerInput : public testing::TestWithParam<PointerCase> {};
 TEST_P(PointerInput, ScreenShowsTheHeadlessRendering) {
   const PointerCase& c = GetParam();
   Session s;
-  s.Start();
-  s.MoveAway();
-  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
+  ASSERT_TRUE(StartShowingTheRendering(s));
   for (const std::string& action : c.actions) {
     const auto colon = action.find(':');
     const std::string verb = action.substr(0, colon);

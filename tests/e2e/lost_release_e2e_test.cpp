@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
@@ -43,9 +43,7 @@ TEST_P(ReleaseWhileTheWindowChanged, StopsTheAnimationAndTheNextClickWorks) {
   s.MoveAway();
   const Image start = Snapshot();
   ASSERT_TRUE(s.WaitForClient(start, "start"));
-  s.Move(Where("GObutton"));
-  s.Down();
-  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox, kPatience)) << "GO held, but nothing moves";
+  ASSERT_TRUE(HoldGo(s, 1, kPatience));
   const auto released = Clock::now();
   GetParam().changeAndRelease(s);
 
@@ -83,9 +81,7 @@ TEST_P(ReleaseWhileTheWindowChanged, StopsTheAnimationAndTheNextClickWorks) {
 // waits for input, and the next press goes to the ratio group.
 TEST(ReleaseWhileUnmapped, OfTheModeBoxLeavesTheNextPressToItsControl) {
   Session s;
-  s.Start();
-  s.MoveAway();
-  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
+  ASSERT_TRUE(StartShowingTheRendering(s));
   s.Move(Where("modebox"));
   s.Down();
   ASSERT_TRUE(s.WaitForClient(Snapshot({"move:modebox", "down:modebox"}), "mode box held"));

@@ -8,7 +8,8 @@
 // frame they reached, each interruption ends with a command that puts the
 // circle back at its start, and a whole orbit stops by itself.
 
-#include "x_session.h"
+#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
@@ -24,9 +25,7 @@ class AfterAnimating : public testing::TestWithParam<Server> {};
 
 TEST_P(AfterAnimating, ScreenEqualsTheHeadlessRendering) {
   Session s(ServerOptions{}, GetParam().args);
-  s.Start();
-  s.MoveAway();
-  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
+  ASSERT_TRUE(StartShowingTheRendering(s));
 
   // Orbits cut short by reset, the mode box and a ratio, each after GO was
   // held long enough to move the circle a good way.
@@ -62,11 +61,7 @@ TEST_P(AfterAnimating, ScreenEqualsTheHeadlessRendering) {
   s.Down();
   done.insert(done.end(), {"move:GObutton", "down:GObutton"});
   const Image whole = Snapshot(done);
-  std::vector<std::string> readouts{""};
-  for (int i = 0; i <= 2000; ++i)
-    readouts.push_back(i % 10 ? std::to_string(i / 10).append(".").append(std::to_string(i % 10))
-                              : std::to_string(i / 10));
-  const std::vector<Image> readoutTable = LabelTable("proctimelabel", readouts);
+  const std::vector<Image> readoutTable = LabelTable("proctimelabel", ReadoutCaptions());
   Sleep(12);  // most of an orbit at full speed; reading the screen earlier would slow it
   EXPECT_TRUE(s.WaitForClient(whole, "whole orbit", {kProctimeLabel}, kSanitized ? 150 : 90));
   // The readout itself is some caption drawn whole, not a mix of two.

@@ -3,7 +3,7 @@
 // putting when its shared memory is full and must wait for the server.
 
 // gtest first: Xlib's macros (None, Bool) would break its headers.
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
 // clang-format off
 #include <SDL.h>
 #include <SDL_syswm.h>

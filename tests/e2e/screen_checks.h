@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
+#include "tests/support/orbit.h"
 
 namespace e2e {
 
 inline constexpr std::uint32_t kScreenBlack = 0x000000;
-inline constexpr double kOrbitStep = 0.005;   // orbit angle per frame
-inline constexpr int kFramesPerOrbit = 1257;  // frames of one orbit from a reset
 
 // The two rings round a control, from the middle of each side: top and left
 // in one colour, bottom and right in another.

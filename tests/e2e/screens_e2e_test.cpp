@@ -9,7 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "x_session.h"
+#include "tests/e2e/idle_or_holding_go.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
@@ -43,15 +44,6 @@ testing::AssertionResult OneLineSaying(const std::string& text, const std::strin
 
 Point Times(Point p, int k) { return {p.x * k, p.y * k}; }
 
-// Starts the program and holds GO until the drawing area moves.
-void HoldGo(Session& s, int scale = 1) {
-  s.Move(Times(Where("GObutton"), scale));
-  s.Down();
-  const Box area{kPaintBox.x * scale, kPaintBox.y * scale, kPaintBox.w * scale,
-                 kPaintBox.h * scale};
-  ASSERT_TRUE(s.WaitUntilMoving(area)) << "the animation is not running";
-}
-
 TEST(HighDpi, XftDpi192ShowsEveryPixelTwiceEachWay) {
   Session s({1920, 1440, 24, "Xft.dpi: 192"});
   s.Start();
@@ -72,7 +64,7 @@ TEST(HighDpi, XftDpi192ShowsEveryPixelTwiceEachWay) {
   ASSERT_TRUE(s.WaitForClient(Repeated(Snapshot({"click:modebox"}), 2), "mode box pressed at 2x"));
 
   // Holding GO's doubled rectangle animates; releasing stops it.
-  HoldGo(s, 2);
+  ASSERT_TRUE(HoldGo(s, 2));
   s.Up();
   const Image still = s.WaitUntilStill();
   Sleep(0.2);
@@ -117,9 +109,7 @@ Point WindowSize(Session& s) {
 // the window any size; the program brings it back and draws on.
 TEST(WindowSize, FarBeyondTheMaximumComesBackAndOneByOneAndBackStillShowsThePicture) {
   Session s;
-  s.Start();
-  s.MoveAway();
-  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
+  ASSERT_TRUE(StartShowingTheRendering(s));
   s.Resize(20000, 20000);
   const auto start = Clock::now();
   Point size = WindowSize(s);
@@ -207,10 +197,10 @@ class Signal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(Signal, EndsTheProgramWithStatusZero) {
   Session s;
-  s.Start();
-  s.MoveAway();
-  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
-  if (GetParam().holdingGo) HoldGo(s);
+  ASSERT_TRUE(StartShowingTheRendering(s));
+  if (GetParam().holdingGo) {
+    ASSERT_TRUE(HoldGo(s));
+  }
   const auto sent = Clock::now();
   s.SignalProgram(GetParam().signal);
   const int status = s.WaitExit(10);
@@ -233,19 +223,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, Signal,
                            return info.param.name;
                          });
 
-struct LossCase {
-  const char* name;
-  bool holdingGo;
-};
-void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
-class LostDisplay : public testing::TestWithParam<LossCase> {};
+class LostDisplay : public testing::TestWithParam<IdleOrHoldingGo> {};
 
 TEST_P(LostDisplay, WindowClosedByAnotherClientEndsWithOneLine) {
   Session s;
-  s.Start();
-  s.MoveAway();
-  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
-  if (GetParam().holdingGo) HoldGo(s);
+  ASSERT_TRUE(StartShowingTheRendering(s));
+  if (GetParam().holdingGo) {
+    ASSERT_TRUE(HoldGo(s));
+  }
   const auto closed = Clock::now();
   RunCommand({"xdotool", "windowclose", std::to_string(s.WindowId())});
   EXPECT_EQ(s.WaitExit(10), 1) << "ended by signal " << s.ProgramSignal();
@@ -284,10 +269,7 @@ TEST_P(LostDisplay, ServerKilledTwentyTimesEndsWithOneLineEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LostDisplay,
-                         testing::Values(LossCase{"Idle", false}, LossCase{"HoldingGo", true}),
-                         [](const testing::TestParamInfo<LossCase>& info) {
-                           return info.param.name;
-                         });
+                         kIdleAndHoldingGo, IdleOrHoldingGoName);
 
 }  // namespace
 }  // namespace e2e

@@ -1,7 +1,8 @@
 // The real window on an X server: start-up, first picture, repaint after
 // being covered, resizing, and the window manager's close.
 
-#include "x_session.h"
+#include "tests/e2e/idle_or_holding_go.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
@@ -86,26 +87,15 @@ TEST_F(RunningWindow, SurvivesResizingBelowItsControlsAndBack) {
   EXPECT_TRUE(s.ProgramRunning());
 }
 
-struct CloseCase {
-  const char* name;
-  bool holdingGo;
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
-class WindowManagerClose : public testing::TestWithParam<CloseCase> {};
+class WindowManagerClose : public testing::TestWithParam<IdleOrHoldingGo> {};
 
 // The close ends the program, during an animation too, and cleanly. How
 // soon is printed; the limits only allow for a busy machine.
 TEST_P(WindowManagerClose, EndsTheProgramWithStatusZero) {
   Session s;
-  s.Start();
-  s.MoveAway();
-  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start"));
+  ASSERT_TRUE(StartShowingTheRendering(s));
   if (GetParam().holdingGo) {
-    s.Move(Where("GObutton"));
-    s.Down();
-    ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "the animation is not running";
+    ASSERT_TRUE(HoldGo(s));
   }
   const auto asked = Clock::now();
   s.RequestClose();
@@ -120,8 +110,7 @@ TEST_P(WindowManagerClose, EndsTheProgramWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowManagerClose,
-                         testing::Values(CloseCase{"Idle", false}, CloseCase{"HoldingGo", true}),
-                         [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+                         kIdleAndHoldingGo, IdleOrHoldingGoName);
 
 }  // namespace
 }  // namespace e2e

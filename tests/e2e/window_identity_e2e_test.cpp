@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
 
 // After gtest: Xlib's macros (None, Bool, Status) break its headers.
 #include <X11/Xatom.h>

@@ -35,11 +35,11 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_app.h"
+#include "tests/support/fake_frame_clock.h"
+#include "tests/support/headless_app.h"
+#include "tests/support/orbit.h"
 
 namespace {
-
-constexpr double kOrbitStep = 0.005;
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "orvandel_snapshot: %s\n", message.c_str());
@@ -80,14 +80,6 @@ TPoint Target(const HeadlessApp& app, const std::string& t) {
   const TRect r = group ? group->ItemRect(std::atoi(t.c_str() + slash + 1)) : TRect{};
   if (r.IsEmpty()) Fail("no item \"" + t + "\"");
   return {c->Left + (r.left + r.right) / 2, c->Top + (r.top + r.bottom) / 2};
-}
-
-// Every read moves on by half a frame and a microsecond: a frame's drawing
-// reads twice, so each wait ends after a single round of messages.
-std::uint64_t fakeCycles = 0;
-std::uint64_t ReadFakeCounter() {
-  fakeCycles += std::uint64_t{cyclesPerMicrosecond} * 5001;
-  return fakeCycles;
 }
 
 void Hold(HeadlessApp& app, TPoint p, int frame) {
@@ -228,7 +220,10 @@ int main(int argc, char** argv) {
     return Orbit(args[1], std::atoi(args[2].c_str()));
   }
   HeadlessApp app;
-  readFrameCounter = ReadFakeCounter;
+  // Every reading moves on by half a frame and a microsecond: a frame's
+  // drawing reads twice, so each wait ends after a single round of messages.
+  FakeFrameClock clock(0);
+  clock.perRead = FakeFrameClock::Microseconds(5001);
   for (std::size_t i = 1; i < args.size(); ++i) Act(app, args[i]);
   if (!WritePpm(args[0], app.backend.ScreenPixels())) Fail("cannot write " + args[0]);
   return 0;

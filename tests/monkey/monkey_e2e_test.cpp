@@ -11,11 +11,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "e2e/x_session.h"
+#include "tests/e2e/x_session.h"
+#include "tests/monkey/seeded_random.h"
 
 namespace e2e {
 namespace {
@@ -23,15 +23,10 @@ namespace {
 constexpr int kActions = 1200;
 constexpr int kActionsPerCall = 60;  // one xdotool process runs a batch
 
-std::uint64_t Seed() {
-  if (const char* s = std::getenv("ORVANDEL_MONKEY_SEED")) return std::strtoull(s, nullptr, 0);
-  return std::random_device{}() ^ (std::uint64_t{std::random_device{}()} << 32);
-}
-
-class Actions {
+class Actions : private SeededRandom {
  public:
   Actions(std::uint64_t seed, unsigned long window, Point origin, std::vector<Point> targets)
-      : rng_(seed),
+      : SeededRandom(seed),
         window_(std::to_string(window)),
         origin_(origin),
         targets_(std::move(targets)) {}
@@ -83,9 +78,6 @@ class Actions {
   int Holds() const { return holds_; }
 
  private:
-  int Below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
-  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
-  bool Chance(int percent) { return Below(100) < percent; }
   static void Append(std::vector<std::string>& argv, std::initializer_list<std::string> words) {
     argv.insert(argv.end(), words);
   }
@@ -155,7 +147,6 @@ class Actions {
     }
   }
 
-  std::mt19937_64 rng_;
   std::string window_;
   Point origin_;
   std::vector<Point> targets_;  // GO first
@@ -181,7 +172,7 @@ Point WindowOrigin(unsigned long window) {
 }
 
 TEST(MonkeyE2E, ThousandRealActionsLeaveTheProgramWorking) {
-  const std::uint64_t seed = Seed();
+  const std::uint64_t seed = MonkeySeed();
   std::printf("monkey e2e: seed %llu (ORVANDEL_MONKEY_SEED=%llu replays the actions)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
   std::fflush(stdout);

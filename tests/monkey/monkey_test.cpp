@@ -31,12 +31,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "scene/rounding.h"
-#include "support/headless_app.h"
+#include "tests/monkey/seeded_random.h"
+#include "tests/support/fake_frame_clock.h"
+#include "tests/support/headless_app.h"
+#include "tests/support/orbit.h"
 
 namespace {
 
@@ -48,13 +51,7 @@ struct Row {
 constexpr Row kOutside[4] = {{100, 100, 2}, {150, 75, 3}, {180, 60, 4}, {200, 50, 5}};
 constexpr Row kInside[4] = {{300, 300, 0}, {300, 150, 1}, {300, 100, 2}, {300, 75, 3}};
 
-constexpr std::uint64_t kCyclesPerMicrosecond = 2400;  // as HeadlessApp sets it
 constexpr double kTwoPiDouble = 6.283185307179586;
-
-std::uint64_t SeedFromEnvironment() {
-  if (const char* s = std::getenv("ORVANDEL_MONKEY_SEED")) return std::strtoull(s, nullptr, 0);
-  return std::random_device{}() ^ (std::uint64_t{std::random_device{}()} << 32);
-}
 
 long EventsFromEnvironment() {
   if (const char* s = std::getenv("ORVANDEL_MONKEY_EVENTS"))
@@ -87,10 +84,10 @@ const char* KindName(BackendEvent::Kind k) {
   return "?";
 }
 
-class Monkey {
+class Monkey : private SeededRandom {
  public:
   Monkey(std::uint64_t seed, long events)
-      : rng_(seed), total_(events), hugeAt_(Below(static_cast<int>(events))) {}
+      : SeededRandom(seed), total_(events), hugeAt_(Below(static_cast<int>(events))) {}
 
   // Runs the whole stream; an empty string when every check held, else what
   // failed and the events before it.
@@ -114,17 +111,17 @@ class Monkey {
   long EventsInLoops() const { return inLoops_; }
 
  private:
-  // Random numbers from the seeded engine alone, so that a seed replays.
-  int Below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
-  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
-  bool Chance(int percent) { return Below(100) < percent; }
-
+  // A new program, on the same clock, which goes on from where it stood.
   void Restart() {
+    const std::uint64_t now = clock_ ? clock_->now : 1'000'000;
+    clock_.reset();
     app_.reset();
     app_ = std::make_unique<HeadlessApp>();
+    clock_.emplace(now);
+    // Each reading is up to 1.5 ms after the one before, so the
+    // drawing-time readout varies.
+    clock_->onRead = [this] { clock_->Advance(static_cast<std::uint64_t>(Between(0, 1500))); };
     ++starts_;
-    current_ = this;
-    readFrameCounter = [] { return current_->ReadClock(); };
     app_->backend.OnPoll = [this] { OnPoll(); };
     if (Chance(50)) HeldForLong();
   }
@@ -146,12 +143,12 @@ class Monkey {
     app_->form->Invalidate();
     if (scene.spinFactor == 0) return;
     const long frames =
-        std::lround(kTwoPiDouble / (scene.spinFactor * 0.005) * Between(98, 104)) - Between(0, 60);
+        std::lround(kTwoPiDouble / (scene.spinFactor * kOrbitStep) * Between(98, 104)) - Between(0, 60);
     for (long i = 0; i < frames; ++i) Step();
     const int r = Below(4);
     if (r < 2) {
       // On to the end of an orbit, or to within 40 frames of it.
-      const long double stopAt = r == 0 ? kTwoPi : kTwoPi - 0.005L * Between(1, 40);
+      const long double stopAt = r == 0 ? kTwoPi : kTwoPi - static_cast<long double>(kOrbitStep) * Between(1, 40);
       while (!(scene.orbitAngle > stopAt)) Step();
     }
     RenderFrame();
@@ -161,8 +158,8 @@ class Monkey {
   static void Step() {
     if (scene.orbitAngle >= kTwoPi)
       scene.orbitAngle = static_cast<double>(scene.orbitAngle - kTwoPi);
-    scene.orbitAngle += 0.005;
-    AdvanceRotation(0.005);
+    scene.orbitAngle += kOrbitStep;
+    AdvanceRotation(kOrbitStep);
   }
 
   // Every poll comes after the previous event was handled: check, move the
@@ -179,7 +176,7 @@ class Monkey {
     // Many events come within a frame; now and then the host holds the
     // program up for longer than a frame.
     const int us = Chance(1) ? Between(10'000, 30'000) : Between(0, 400);
-    now_ += static_cast<std::uint64_t>(us) * kCyclesPerMicrosecond;
+    clock_->Advance(static_cast<std::uint64_t>(us));
     // Now and then, while GO runs, a calm stretch: few events and no
     // buttons, so the loop runs for hundreds of frames and turns are counted.
     if (animationDepth > 0 && calmLeft_ == 0 && Below(10000) < 3) calmLeft_ = Between(10, 60);
@@ -187,13 +184,6 @@ class Monkey {
       if (animationDepth > 0) ++inLoops_;
       PushRandomEvent();
     }
-  }
-
-  // The frame loop's clock: each reading is up to 1.5 ms after the one
-  // before, so the drawing-time readout varies.
-  std::uint64_t ReadClock() {
-    now_ += static_cast<std::uint64_t>(Between(0, 1500)) * kCyclesPerMicrosecond;
-    return now_;
   }
 
   void Fail(const std::string& what) {
@@ -238,7 +228,7 @@ class Monkey {
     if (app_->form->rotationlabel->Caption() != std::to_string(scene.rotationCount))
       return Fail("the count shows \"" + app_->form->rotationlabel->Caption() + "\" for " +
                   std::to_string(scene.rotationCount) + at);
-    if (!(scene.orbitAngle >= 0 && scene.orbitAngle <= kTwoPiDouble + 0.005))
+    if (!(scene.orbitAngle >= 0 && scene.orbitAngle <= kTwoPiDouble + kOrbitStep))
       return Fail("the orbit angle is " + std::to_string(scene.orbitAngle) + at);
     if (!(scene.spinAngle >= 0 && scene.spinAngle < kTwoPiDouble))
       return Fail("the spin angle is " + std::to_string(scene.spinAngle) + at);
@@ -254,7 +244,7 @@ class Monkey {
     if (app_->App().Terminated()) return;
     app_->backend.OnPoll = [this] {
       Check("while winding down");
-      now_ += 10'001 * kCyclesPerMicrosecond;
+      clock_->Advance(10'001);
     };
     for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) app_->backend.Release(60, 460, b);
     app_->Process();
@@ -369,7 +359,6 @@ class Monkey {
   };
   static constexpr int kTrace = 24;
 
-  std::mt19937_64 rng_;
   const long total_;
   const long hugeAt_;  // the index of the event that resizes to 8000 x 8000
   std::unique_ptr<HeadlessApp> app_;
@@ -382,15 +371,14 @@ class Monkey {
   double lastAngle_ = 0;
   int hugeResizes_ = 0;
   int calmLeft_ = 0;
-  std::uint64_t now_ = 1'000'000;
-  static inline Monkey* current_ = nullptr;
+  std::optional<FakeFrameClock> clock_;  // made after each program, which resets the counter
   Traced trace_[kTrace];
   int traced_ = 0;
   std::string failure_;
 };
 
 TEST(Monkey, RandomInputKeepsTheProgramsInvariants) {
-  const std::uint64_t seed = SeedFromEnvironment();
+  const std::uint64_t seed = MonkeySeed();
   const long events = EventsFromEnvironment();
   std::printf("monkey: seed %llu (replay with ORVANDEL_MONKEY_SEED=%llu), %ld events\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), events);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "support/headless_app.h"
+#include "tests/support/headless_app.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/headless_app.h"
+#include "tests/support/headless_app.h"
 
 namespace {
 

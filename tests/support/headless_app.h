@@ -53,11 +53,20 @@ class HeadlessApp {
   }
 
   void Click(const TControl* c, TMouseButton b = mbLeft) {
+    Press(c, b);
+    Release(c, b);
+    Process();
+  }
+  // Queues the pointer's move to the centre of a control and a press there.
+  void Press(const TControl* c, TMouseButton b = mbLeft) {
     const TPoint p = CentreOf(c);
     backend.PointerMove(p.x, p.y);
     backend.Press(p.x, p.y, b);
+  }
+  // Queues a release at the centre of a control.
+  void Release(const TControl* c, TMouseButton b = mbLeft) {
+    const TPoint p = CentreOf(c);
     backend.Release(p.x, p.y, b);
-    Process();
   }
 
   // Queues a left click on item i of the ratio group.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/headless_app.h"
+#include "tests/support/headless_app.h"
 
 // "flat grey", "flat black", "raised", "sunken", or "other", from the middle
 // of each edge of the two-pixel ring round the control.

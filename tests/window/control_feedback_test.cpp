@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_app.h"
-#include "support/looks.h"
+#include "tests/support/headless_app.h"
+#include "tests/support/looks.h"
 #include "window/bevel.h"
 
 namespace {

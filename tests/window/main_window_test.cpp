@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/headless_app.h"
-#include "support/looks.h"
+#include "tests/support/headless_app.h"
+#include "tests/support/looks.h"
 
 namespace {
 

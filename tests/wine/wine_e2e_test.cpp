@@ -9,15 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
-#include "screen_checks.h"
-#include "x_session.h"
+#include "tests/e2e/idle_or_holding_go.h"
+#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
@@ -57,51 +57,11 @@ std::string ReadFile(const std::string& path) {
   return line;
 }
 
-// Where the Windows renderings are written; removed when the test program
-// ends.
-std::string WindowsScratch() {
-  struct Dir {
-    std::filesystem::path path;
-    Dir() {
-      std::string templ =
-          (std::filesystem::temp_directory_path() / "orvandel-wine-snapshots-XXXXXX").string();
-      if (mkdtemp(templ.data())) path = templ;
-    }
-    ~Dir() {
-      std::error_code ignored;
-      if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-  };
-  static const Dir dir;
-  return dir.path.string();
-}
-
 // The Windows build of orvandel_snapshot, run under Wine: the same
 // renderings with GDI's text.
-Image WindowsSnapshot(const std::vector<std::string>& actions = {}) {
-  static int count = 0;
-  const std::string out = WindowsScratch() + "/snapshot" + std::to_string(count++) + ".ppm";
-  std::vector<std::string> argv{WINE64, WINDOWS_SNAPSHOT, out};
-  argv.insert(argv.end(), actions.begin(), actions.end());
-  const CommandResult r = RunCommand(argv, 120);
-  EXPECT_EQ(r.status, 0) << "orvandel_snapshot.exe failed";
-  return ReadPpm(out);
-}
-
-std::vector<Image> WindowsLabelTable(const std::string& name,
-                                     const std::vector<std::string>& texts) {
-  const std::string out = WindowsScratch() + "/labels-" + name + ".ppm";
-  std::vector<std::string> argv{WINE64, WINDOWS_SNAPSHOT, "--label-table", name, out};
-  argv.insert(argv.end(), texts.begin(), texts.end());
-  const CommandResult r = RunCommand(argv, 120);
-  EXPECT_EQ(r.status, 0) << "orvandel_snapshot.exe --label-table failed";
-  const Image all = ReadPpm(out);
-  std::vector<Image> table;
-  if (texts.empty() || all.height % static_cast<int>(texts.size()) != 0) return table;
-  const int h = all.height / static_cast<int>(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    table.push_back(all.Crop({0, static_cast<int>(i) * h, all.width, h}));
-  return table;
+const Renderer& Windows() {
+  static const Renderer renderer({WINE64, WINDOWS_SNAPSHOT}, 120);
+  return renderer;
 }
 
 // The most common colour of an image: the background of a text box.
@@ -158,18 +118,6 @@ void ExpectSameTextPlace(const Image& shown, const Image& expected) {
   }
 }
 
-
-// Reads the screen until the drawing area is that of `expected`.
-testing::AssertionResult WaitForDrawingArea(Session& s, const Image& expected,
-                                            const std::string& what, double timeout = 10) {
-  const auto start = Clock::now();
-  for (;;) {
-    const Image shown = s.Client().Crop(kPaintBox);
-    if (shown == expected.Crop(kPaintBox)) return testing::AssertionSuccess();
-    if (SecondsSince(start) >= timeout) return SameImage(shown, expected.Crop(kPaintBox), what);
-    Sleep(0.05);
-  }
-}
 
 // Each case runs the program in this run's Wine prefix, on its own X server,
 // and ends the Wine server with it.
@@ -235,7 +183,7 @@ TEST_F(Wine, ShowsTheHeadlessRendering) {
 
   ExpectSameTextPlace(shown, linux);
   // With GDI's text on both sides, the whole client area is the rendering.
-  EXPECT_TRUE(SameImage(shown, WindowsSnapshot(), "start with GDI text"));
+  EXPECT_TRUE(SameImage(shown, Windows().Snapshot(), "start with GDI text"));
 }
 
 TEST_F(Wine, ModeBoxPressSwitchesToInside) {
@@ -261,16 +209,16 @@ TEST_F(Wine, ArrowKeysMoveTheRatioChoice) {
   S().Move(60, 460);
   RunCommand({"xdotool", "key", "Down"});
   const Image oneToFour = Snapshot({"click:ratiogroup/3"});
-  ASSERT_TRUE(WaitForDrawingArea(S(), oneToFour, "1 : 4"));
+  ASSERT_TRUE(S().WaitForArea(kPaintBox, oneToFour, "1 : 4", 10));
   RunCommand({"xdotool", "key", "Up", "Up"});
   const Image oneToTwo = Snapshot({"click:ratiogroup/1"});
-  ASSERT_TRUE(WaitForDrawingArea(S(), oneToTwo, "1 : 2"));
+  ASSERT_TRUE(S().WaitForArea(kPaintBox, oneToTwo, "1 : 2", 10));
 }
 
 TEST_F(Wine, HoldingGoAnimatesAndReleasingStops) {
   ASSERT_TRUE(S().WaitForClient(Snapshot(), "start", TextAreas(), 20));
   const std::vector<std::string> captions = ReadoutCaptions();
-  const std::vector<Image> readouts = WindowsLabelTable("proctimelabel", captions);
+  const std::vector<Image> readouts = Windows().LabelTable("proctimelabel", captions);
   ASSERT_EQ(readouts.size(), captions.size());
   S().Move(Where("GObutton"));
 
@@ -331,24 +279,12 @@ TEST_F(Wine, HoldingGoAnimatesAndReleasingStops) {
   RecordProperty("readout_median_us", static_cast<int>(std::lround(median * 100)));
 }
 
-struct CloseCase {
-  const char* name;
-  bool holdingGo;
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
-class WineClose : public Wine, public testing::WithParamInterface<CloseCase> {};
+class WineClose : public Wine, public testing::WithParamInterface<IdleOrHoldingGo> {};
 
 TEST_P(WineClose, WmCloseEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(S().WaitForClient(Snapshot(), "start", TextAreas(), 20));
   if (GetParam().holdingGo) {
-    S().Move(Where("GObutton"));
-    S().Down();
-    Sleep(0.3);
-    const Image a = S().Client();
-    Sleep(0.2);
-    ASSERT_NE(a.Crop(kPaintBox), S().Client().Crop(kPaintBox)) << "the animation is not running";
+    ASSERT_TRUE(HoldGo(S()));
   }
   const CommandResult posted = RunCommand({WINE64, WINDOWS_POST_CLOSE, "Orvandel"}, 60);
   ASSERT_EQ(posted.status, 0) << "post_close found no window called Orvandel";
@@ -357,10 +293,7 @@ TEST_P(WineClose, WmCloseEndsTheProgramWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineClose,
-                         testing::Values(CloseCase{"Idle", false}, CloseCase{"HoldingGo", true}),
-                         [](const testing::TestParamInfo<CloseCase>& info) {
-                           return info.param.name;
-                         });
+                         kIdleAndHoldingGo, IdleOrHoldingGoName);
 
 }  // namespace
 }  // namespace e2e

@@ -5,7 +5,7 @@
 
 #include <clocale>
 
-#include "support/user_locale.h"
+#include "tests/support/user_locale.h"
 
 namespace {
 
