@@ -1,7 +1,7 @@
 #pragma once
 // Text for the self-drawn controls: fonts named as the form names them, resolved
-// and rendered as crisp one-bit glyphs by the platform's engine: fontconfig
-// and FreeType on Linux (font_engine.cpp), GDI on Windows (font_gdi.cpp).
+// and rendered as crisp one-bit glyphs by the platform's engine (font_engine.h):
+// fontconfig and FreeType on Linux, GDI on Windows.
 //
 // Rendering is monochrome and hinted, so every glyph pixel is either untouched or
 // exactly the font colour, and the same text always lights the same pixels.

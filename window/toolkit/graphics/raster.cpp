@@ -8,17 +8,14 @@
 
 namespace {
 
-// Stores c into n pixels; callers clip.
-//
-// Measured on a 611 x 611 frame (x86-64, glibc): the loop the compiler makes
-// of std::fill for a generic x86-64 target fills it in about 50 us, glibc's
-// wmemset, with the widest vector stores the processor has, in about 15.5,
-// and the processor's string store (rep stos) in about 12.7, as fast as
-// memset, because for long runs it writes whole cache lines without reading
-// them first. The string store starts slowly, so it pays only for long runs.
+// Stores c into n pixels; callers clip. Short runs, most of a circle's
+// outline, take a plain loop; long ones the processor's string store
+// (rep stos), which writes whole cache lines without reading them first but
+// starts slowly; the runs between glibc's wmemset, with the widest vector
+// stores the processor has. bench/README.md has the figures behind the
+// thresholds.
 inline void FillPixels(Pixel* p, std::size_t n, Pixel c) {
   if (n <= 4) {
-    // The outlines of circles are mostly runs this short.
     for (std::size_t i = 0; i < n; ++i) p[i] = c;
     return;
   }
@@ -37,9 +34,9 @@ inline void FillPixels(Pixel* p, std::size_t n, Pixel c) {
   std::fill(p, p + n, c);
 }
 
-// Copies n pixels. For rows of a frame the string move (rep movsb) is about
-// 5 % faster than memcpy, which takes vector loads and stores at these
-// lengths; it copies forwards, so runs that overlap take memmove.
+// Copies n pixels. Long runs take the string move (rep movsb), which beats
+// memcpy on the rows of a frame; it copies forwards, so runs that overlap
+// take std::copy.
 inline void CopyPixels(Pixel* to, const Pixel* from, std::size_t n) {
 #if defined(__x86_64__) || defined(__i386__)
   const auto t = reinterpret_cast<std::uintptr_t>(to);
@@ -163,6 +160,31 @@ class UpperHalfRows {
   std::int64_t dNext_ = 0;   // what next_ gains when m grows by one
 };
 
+// One row of an ellipse: the outer ellipse's pixels [ox0, ox1] (none when
+// ox0 > ox1) and, when hasInner, the inner one's [ix0, ix1].
+struct EllipseRow {
+  int ox0, ox1;
+  int ix0, ix1;
+  bool hasInner;
+};
+
+// Paints one row: the outline is what lies between the two ellipses, the
+// brush fills the inner one. fill(x0, x1, colour) paints the inclusive span
+// [x0, x1] and ignores an empty one.
+template <typename FillSpan>
+inline void PaintEllipseRow(const EllipseRow& r, const EllipsePaint& paint, FillSpan fill) {
+  const bool outline = paint.penWidth > 0;
+  if (!r.hasInner) {
+    if (outline) fill(r.ox0, r.ox1, paint.pen);
+    return;
+  }
+  if (outline) {
+    fill(r.ox0, r.ix0 - 1, paint.pen);
+    fill(r.ix1 + 1, r.ox1, paint.pen);
+  }
+  if (paint.fill) fill(r.ix0, r.ix1, paint.brush);
+}
+
 TRect Shrink(const TRect& box, int d) {
   return {box.left + d, box.top + d, box.right - d, box.bottom - d};
 }
@@ -271,73 +293,47 @@ void RasterEllipse(PixelView view, const TRect& clip0, const TRect& box,
   const int mirrorBottom = std::min(mid, last - clip.top);
   const bool unclipped = outer.left >= clip.left && outer.right <= clip.right &&
                          outer.top >= clip.top && outer.bottom <= clip.bottom;
-  const auto paintRow = [&](int y, int ox0, int ox1, bool hasInner, int ix0, int ix1) {
-    if (!hasInner) {
-      if (w > 0) FillSpanClipped(view, clip, y, ox0, ox1, paint.pen);
-      return;
-    }
-    if (w > 0) {
-      FillSpanClipped(view, clip, y, ox0, ix0 - 1, paint.pen);
-      FillSpanClipped(view, clip, y, ix1 + 1, ox1, paint.pen);
-    }
-    if (paint.fill) FillSpanClipped(view, clip, y, ix0, ix1, paint.brush);
+  const auto paintRow = [&](int y, const EllipseRow& r) {
+    PaintEllipseRow(r, paint, [&](int x0, int x1, Pixel c) {
+      FillSpanClipped(view, clip, y, x0, x1, c);
+    });
   };
   const auto drawRows = [&](int from, int to) {
     UpperHalfRows outerRows(outer);
     UpperHalfRows innerRows(inner);
     for (int y = from; y <= to; ++y) {
-      int ox0, ox1;
-      if (!outerRows.Span(y, ox0, ox1)) continue;
-      int ix0 = 0, ix1 = 0;
-      const bool hasInner = innerRows.Span(y, ix0, ix1);
-      if (y >= selfTop && y <= selfBottom) paintRow(y, ox0, ox1, hasInner, ix0, ix1);
-      if (y >= mirrorTop && y <= mirrorBottom && last - y != y)
-        paintRow(last - y, ox0, ox1, hasInner, ix0, ix1);
+      EllipseRow r{};
+      if (!outerRows.Span(y, r.ox0, r.ox1)) continue;
+      r.hasInner = innerRows.Span(y, r.ix0, r.ix1);
+      if (y >= selfTop && y <= selfBottom) paintRow(y, r);
+      if (y >= mirrorTop && y <= mirrorBottom && last - y != y) paintRow(last - y, r);
     }
   };
   // An ellipse wholly inside the clip, the common case, takes two plain
-  // loops, which run about a quarter faster than the general one below: the
-  // spans of every row of the upper half, then the pixels of each row and
-  // its mirror.
+  // loops, faster than the general one below: the spans of every row of the
+  // upper half, then the pixels of each row and its mirror.
   constexpr int kMaxHalf = 512;
   if (unclipped && mid - outer.top + 1 <= kMaxHalf) {
-    struct RowSpans {
-      int ox0, ox1;  // the outer ellipse's pixels; none when ox0 > ox1
-      int ix0, ix1;  // the inner one's, when hasInner
-      bool hasInner;
-    };
-    RowSpans rows[kMaxHalf];
+    EllipseRow rows[kMaxHalf];
     const int n = mid - outer.top + 1;
     UpperHalfRows outerRows(outer);
     UpperHalfRows innerRows(inner);
     for (int i = 0; i < n; ++i) {
-      RowSpans& r = rows[i];
+      EllipseRow& r = rows[i];
       if (!outerRows.Span(outer.top + i, r.ox0, r.ox1)) r.ox1 = r.ox0 - 1;
       r.hasInner = innerRows.Span(outer.top + i, r.ix0, r.ix1);
     }
     Pixel* const pixels = view.pixels;
     const std::ptrdiff_t stride = view.stride;
-    const Pixel pen = paint.pen;
-    const Pixel brush = paint.brush;
-    const bool fillInside = paint.fill;
-    const auto run = [](Pixel* row, int x0, int x1, Pixel c) {
-      if (x0 <= x1) FillPixels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), c);
-    };
+    const EllipsePaint colours = paint;  // a copy no pixel store can alias
     for (int i = 0; i < n; ++i) {
-      const RowSpans r = rows[i];
       const int y = outer.top + i;
       Pixel* const both[2] = {pixels + y * stride, pixels + (last - y) * stride};
       for (int k = 0; k < (last - y != y ? 2 : 1); ++k) {
         Pixel* const row = both[k];
-        if (!r.hasInner) {
-          if (w > 0) run(row, r.ox0, r.ox1, pen);
-          continue;
-        }
-        if (w > 0) {
-          run(row, r.ox0, r.ix0 - 1, pen);
-          run(row, r.ix1 + 1, r.ox1, pen);
-        }
-        if (fillInside) run(row, r.ix0, r.ix1, brush);
+        PaintEllipseRow(rows[i], colours, [row](int x0, int x1, Pixel c) {
+          if (x0 <= x1) FillPixels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), c);
+        });
       }
     }
     return;
@@ -378,10 +374,8 @@ TRect RasterCopyChanged(PixelView view, const TRect& clip, int x, int y, PixelVi
   if (dst.IsEmpty()) return changed;
   const auto n = static_cast<std::size_t>(dst.Width());
   // The window's pixels were last touched a frame ago and are mostly out of
-  // the caches by now; the picture was just drawn and is in them. Asking for
-  // the window's rows a few ahead keeps many reads in flight at once:
-  // on a 611 x 611 frame that cold, the copy took about 100 us without and
-  // 80 with.
+  // the caches; the picture was just drawn and is in them. Asking for the
+  // window's rows a few ahead keeps many reads in flight at once.
   constexpr int kRowsAhead = 3;
   for (int row = dst.top; row < dst.bottom; ++row) {
     const Pixel* from = src.Row(row - y) + (dst.left - x);

@@ -18,7 +18,6 @@ constexpr TColor RGBColor(int r, int g, int b) {
 constexpr TColor clBlack = RGBColor(0, 0, 0);
 constexpr TColor clWhite = RGBColor(255, 255, 255);
 constexpr TColor clGray = RGBColor(128, 128, 128);
-constexpr TColor clSilver = RGBColor(192, 192, 192);
 constexpr TColor clBlue = RGBColor(0, 0, 255);
 constexpr TColor clRed = RGBColor(255, 0, 0);
 // The system colours of a classic desktop scheme.

@@ -36,3 +36,10 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
   }
   return code;
 }
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string codes;
+  codes.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) codes.push_back(NextCodePoint(text, pos));
+  return codes;
+}

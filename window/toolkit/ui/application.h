@@ -37,7 +37,6 @@ class TApplication {
 
   bool Terminated() const { return terminated_; }
   void Terminate() { terminated_ = true; }
-  TForm* MainForm() const { return mainForm_; }
 
  private:
   Backend& backend_;

@@ -45,7 +45,6 @@ class TForm : public TObject, private CanvasTarget {
   void CreateHiddenWindow(int clientWidth, int clientHeight);
   void Show();
   void Close();
-  bool Visible() const { return visible_; }
   bool Closed() const { return closed_; }
 
   template <class C>

@@ -1,35 +1,26 @@
-// The font engine on Linux: fontconfig resolves family names, FreeType renders
-// the glyphs.
-#include "window/toolkit/graphics/font.h"
-
-#include <fontconfig/fontconfig.h>
+// The font engine on Linux (graphics/font_engine.h): FreeType renders the
+// glyphs, hinted and one bit deep, from the font files the lookup of
+// platform/font_lookup.h names. Faces, sizes and glyphs are cached for the
+// life of the process.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
-#include <errno.h>  // program_invocation_short_name
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <optional>
-#include <set>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "window/toolkit/graphics/utf8.h"
+#include "window/toolkit/graphics/font_engine.h"
+#include "window/toolkit/platform/font_lookup.h"
 
 namespace {
-
-constexpr int kDefaultHeight = -11;
-// Heights beyond this are clamped: a wild value must not ask FreeType for
-// glyph bitmaps of gigabytes.
-constexpr int kMaxPixelSize = 512;
 
 // A rendered glyph, one byte (0 or 1) per pixel, placed relative to the pen
 // position on the baseline.
@@ -43,9 +34,7 @@ struct Glyph {
 };
 
 struct ResolvedFont {
-  std::string file;
-  int index = 0;
-  bool embolden = false;  // bold asked for, but the family has no bold face
+  FontLocation file;
   FT_Face face = nullptr;
 };
 
@@ -54,20 +43,6 @@ struct SizedFace {
   int pixel_size = 0;
   TextMetrics metrics;
 };
-
-// Everything needed to measure or draw one TFontSpec.
-struct FontInstance {
-  FT_Face face = nullptr;
-  FT_Size size = nullptr;
-  int pixel_size = 0;
-  bool embolden = false;
-  TextMetrics metrics;
-};
-
-int ClampedHeight(int height) {
-  if (height == 0) return kDefaultHeight;
-  return std::clamp(height, -kMaxPixelSize, kMaxPixelSize);
-}
 
 // Cell metrics of the face's active size, rounded outwards to whole pixels.
 TextMetrics ActiveMetrics(FT_Face face) {
@@ -106,7 +81,7 @@ int PixelSizeForCell(FT_Face face, int cell_height) {
   int best_size = 0;
   int best_error = INT_MAX;
   int best_cell = INT_MAX;
-  for (int size = std::max(1, estimate - 2); size <= std::min(kMaxPixelSize, estimate + 2);
+  for (int size = std::max(1, estimate - 2); size <= std::min(kMaxFontPixelSize, estimate + 2);
        ++size) {
     if (SetPixelSize(face, size) == 0) continue;
     const int cell = ActiveMetrics(face).height;
@@ -153,126 +128,99 @@ Glyph RenderGlyph(FT_Face face, FT_UInt index, bool embolden) {
   return glyph;
 }
 
-// fontconfig and FreeType state with the caches built on them. Created on first
-// use; the destructor at process exit hands every resource back.
-class FontLibrary {
+class FreeTypeFonts;
+
+// One face at one pixel size, emboldened or not.
+class FreeTypeFont final : public EngineFont {
  public:
-  static FontLibrary& Get() {
-    static FontLibrary library;
-    return library;
+  FreeTypeFont(FreeTypeFonts& fonts, FT_Face face, const SizedFace& sized, bool embolden)
+      : fonts_(fonts),
+        face_(face),
+        size_(sized.size),
+        pixel_size_(sized.pixel_size),
+        embolden_(embolden),
+        metrics_(sized.metrics) {}
+
+  TextMetrics Metrics() const override { return metrics_; }
+  void Advances(std::u32string_view text, std::span<int> advances) override;
+  void Ink(std::u32string_view text, int x, int y, const TRect& area, InkMask& ink) override;
+
+ private:
+  const Glyph& GlyphFor(char32_t code);
+
+  FreeTypeFonts& fonts_;
+  FT_Face face_;
+  FT_Size size_;
+  int pixel_size_;
+  bool embolden_;
+  TextMetrics metrics_;
+};
+
+// The FreeType library with the faces, sizes, glyphs and fonts made from it.
+// The destructor at process exit hands every resource back.
+class FreeTypeFonts final : public FontEngine {
+ public:
+  FreeTypeFonts() {
+    if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
   }
 
-  const ResolvedFont& Resolve(const std::string& name, bool bold) {
-    const auto key = std::make_pair(name, bold);
-    auto it = resolved_.find(key);
-    if (it == resolved_.end()) {
-      ResolvedFont font = Match(name, bold);
-      if (!font.file.empty()) font.face = OpenFace(font.file, font.index);
-      if (font.face == nullptr) font = AnyFont(name, bold);
-      it = resolved_.emplace(key, std::move(font)).first;
+  ~FreeTypeFonts() override {
+    for (auto& [key, face] : faces_) {
+      if (face != nullptr) FT_Done_Face(face);  // also frees its sizes
     }
-    return it->second;
+    if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
   }
 
-  std::optional<FontInstance> Open(const TFontSpec& wanted) {
-    const ResolvedFont& font = Resolve(wanted.name, wanted.bold);
-    if (font.face == nullptr) return std::nullopt;
-    const SizedFace& sized = SizeFor(font.face, ClampedHeight(wanted.height));
-    if (sized.size == nullptr) return std::nullopt;
-    return FontInstance{font.face, sized.size, sized.pixel_size, font.embolden, sized.metrics};
+  FreeTypeFonts(const FreeTypeFonts&) = delete;
+  FreeTypeFonts& operator=(const FreeTypeFonts&) = delete;
+
+  EngineFont* Open(const std::string& family, int height, bool bold) override {
+    const auto key = std::make_tuple(family, height, bold);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+      std::unique_ptr<FreeTypeFont> font;
+      const ResolvedFont& resolved = Resolve(family, bold);
+      if (resolved.face != nullptr) {
+        const SizedFace& sized = SizeFor(resolved.face, height);
+        if (sized.size != nullptr) {
+          font = std::make_unique<FreeTypeFont>(*this, resolved.face, sized,
+                                                resolved.file.embolden);
+        }
+      }
+      it = fonts_.emplace(key, std::move(font)).first;
+    }
+    return it->second.get();
   }
 
-  const Glyph& GlyphFor(const FontInstance& font, char32_t code) {
-    const FT_UInt index = FT_Get_Char_Index(font.face, code);
-    const auto key = std::make_tuple(font.face, font.pixel_size, index, font.embolden);
+  std::string FontFile(const std::string& family, int, bool bold) override {
+    return Resolve(family, bold).file.path;
+  }
+
+  const Glyph& GlyphFor(FT_Face face, FT_Size size, int pixel_size, bool embolden,
+                        char32_t code) {
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    const auto key = std::make_tuple(face, pixel_size, index, embolden);
     auto it = glyphs_.find(key);
     if (it == glyphs_.end()) {
-      FT_Activate_Size(font.size);
-      it = glyphs_.emplace(key, RenderGlyph(font.face, index, font.embolden)).first;
+      FT_Activate_Size(size);
+      it = glyphs_.emplace(key, RenderGlyph(face, index, embolden)).first;
     }
     return it->second;
   }
 
  private:
-  FontLibrary() {
-    config_ = FcInitLoadConfigAndFonts();
-    if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
-  }
-
-  ~FontLibrary() {
-    for (auto& [key, face] : faces_) {
-      if (face != nullptr) FT_Done_Face(face);  // also frees its sizes
+  const ResolvedFont& Resolve(const std::string& family, bool bold) {
+    const auto key = std::make_pair(family, bold);
+    auto it = resolved_.find(key);
+    if (it == resolved_.end()) {
+      ResolvedFont font;
+      font.file = LocateFont(family, bold, [this](const FontLocation& file) {
+        return OpenFace(file.path, file.index) != nullptr;
+      });
+      if (!font.file.path.empty()) font.face = OpenFace(font.file.path, font.file.index);
+      it = resolved_.emplace(key, std::move(font)).first;
     }
-    if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
-    // Only the private configuration is destroyed: FcFini would pull fontconfig's
-    // process-wide state from under any other library that uses it.
-    if (config_ != nullptr) FcConfigDestroy(config_);
-  }
-
-  FontLibrary(const FontLibrary&) = delete;
-  FontLibrary& operator=(const FontLibrary&) = delete;
-
-  // The family goes in as a literal string, not through FcNameParse, so names
-  // with '-' or ':' in them are not read as sizes or styles.
-  ResolvedFont Match(const std::string& name, bool bold) {
-    ResolvedFont font;
-    if (config_ == nullptr) return font;
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return font;
-    if (!name.empty()) {
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    }
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config_, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) return font;
-
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-      font.file = reinterpret_cast<const char*>(file);
-    }
-    FcPatternGetInteger(match, FC_INDEX, 0, &font.index);
-    FcBool embolden = FcFalse;
-    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-    int weight = FC_WEIGHT_REGULAR;
-    const bool light_face = FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-                            weight < FC_WEIGHT_DEMIBOLD;
-    font.embolden = bold && (embolden == FcTrue || light_face);
-    FcPatternDestroy(match);
-    return font;
-  }
-
-  // When the family resolves to no usable font: says so once per family,
-  // and takes the first font fontconfig lists that FreeType can open.
-  ResolvedFont AnyFont(const std::string& name, bool bold) {
-    ResolvedFont font;
-    font.embolden = bold;
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-    FcPattern* all = FcPatternCreate();
-    FcFontSet* set = config_ && objects && all ? FcFontList(config_, all, objects) : nullptr;
-    for (int i = 0; set && i < set->nfont && font.face == nullptr; ++i) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-      font.index = 0;
-      FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &font.index);
-      font.file = reinterpret_cast<const char*>(file);
-      font.face = OpenFace(font.file, font.index);
-    }
-    if (font.face == nullptr) font.file.clear();
-    if (set) FcFontSetDestroy(set);
-    if (all) FcPatternDestroy(all);
-    if (objects) FcObjectSetDestroy(objects);
-    if (warned_.insert(name).second) {
-      std::fprintf(stderr, "%s: warning: no font found for the family \"%s\"; %s\n",
-                   program_invocation_short_name, name.c_str(),
-                   font.face ? ("its text is drawn with " + font.file).c_str()
-                             : "its text stays blank: fontconfig lists no font at all");
-    }
-    return font;
+    return it->second;
   }
 
   FT_Face OpenFace(const std::string& file, int index) {
@@ -309,70 +257,66 @@ class FontLibrary {
     return sizes_.emplace(key, sized).first->second;
   }
 
-  FcConfig* config_ = nullptr;
   FT_Library freetype_ = nullptr;
   std::map<std::pair<std::string, bool>, ResolvedFont> resolved_;
-  std::set<std::string> warned_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::pair<FT_Face, int>, SizedFace> sizes_;
   std::map<std::tuple<FT_Face, int, FT_UInt, bool>, Glyph> glyphs_;
+  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FreeTypeFont>> fonts_;
 };
 
-// Copies the glyph's ink with its top-left pixel at (left, top). Callers pass
-// an area already clipped to the target.
-void BlitGlyph(PixelView target, const TRect& area, long long left, long long top,
-               const Glyph& glyph, Pixel ink) {
-  const long long x0 = std::max<long long>(left, area.left);
-  const long long x1 = std::min<long long>(left + glyph.width, area.right);
-  const long long y0 = std::max<long long>(top, area.top);
-  const long long y1 = std::min<long long>(top + glyph.rows, area.bottom);
-  for (long long y = y0; y < y1; ++y) {
-    Pixel* row = target.Row(static_cast<int>(y));
-    const std::uint8_t* bits = glyph.ink.data() + (y - top) * glyph.width;
-    for (long long x = x0; x < x1; ++x) {
-      if (bits[x - left] != 0) row[x] = ink;
+const Glyph& FreeTypeFont::GlyphFor(char32_t code) {
+  return fonts_.GlyphFor(face_, size_, pixel_size_, embolden_, code);
+}
+
+void FreeTypeFont::Advances(std::u32string_view text, std::span<int> advances) {
+  for (std::size_t i = 0; i < text.size(); ++i) advances[i] = GlyphFor(text[i]).advance;
+}
+
+void FreeTypeFont::Ink(std::u32string_view text, int x, int y, const TRect& area, InkMask& ink) {
+  // Each glyph's pixels, top left at (left, top), cut to the area.
+  struct Placed {
+    const Glyph* glyph;
+    long long left;
+    long long top;
+    TRect visible;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(text.size());
+  TRect bounds;
+  const long long baseline = static_cast<long long>(y) + metrics_.ascent;
+  long long pen = x;
+  for (char32_t code : text) {
+    const Glyph& glyph = GlyphFor(code);
+    const long long left = pen + glyph.left;
+    const long long top = baseline - glyph.top;
+    const long long x0 = std::max<long long>(left, area.left);
+    const long long x1 = std::min<long long>(left + glyph.width, area.right);
+    const long long y0 = std::max<long long>(top, area.top);
+    const long long y1 = std::min<long long>(top + glyph.rows, area.bottom);
+    if (x0 < x1 && y0 < y1) {
+      const TRect visible{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                          static_cast<int>(y1)};
+      placed.push_back({&glyph, left, top, visible});
+      bounds = bounds.Union(visible);
+    }
+    pen += glyph.advance;
+  }
+  ink.Reset(bounds);
+  for (const Placed& p : placed) {
+    for (int row = p.visible.top; row < p.visible.bottom; ++row) {
+      std::uint8_t* out = ink.Row(row);
+      const std::uint8_t* bits = p.glyph->ink.data() + (row - p.top) * p.glyph->width;
+      for (int col = p.visible.left; col < p.visible.right; ++col) {
+        if (bits[col - p.left] != 0) out[col - bounds.left] = 1;
+      }
     }
   }
 }
 
 }  // namespace
 
-TextMetrics FontMetrics(const TFontSpec& font) {
-  const auto instance = FontLibrary::Get().Open(font);
-  return instance ? instance->metrics : TextMetrics{};
-}
-
-int TextWidth(const TFontSpec& font, std::string_view utf8) {
-  if (utf8.empty()) return 0;
-  FontLibrary& library = FontLibrary::Get();
-  const auto instance = library.Open(font);
-  if (!instance) return 0;
-  long long width = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    width += library.GlyphFor(*instance, NextCodePoint(utf8, pos)).advance;
-  }
-  return static_cast<int>(std::min<long long>(width, INT_MAX));
-}
-
-void RenderText(PixelView target, const TRect& clip, int x, int y, const TFontSpec& font,
-              std::string_view utf8) {
-  if (target.pixels == nullptr || utf8.empty()) return;
-  const TRect area = clip.Intersect(target.Bounds());
-  if (area.IsEmpty()) return;
-  FontLibrary& library = FontLibrary::Get();
-  const auto instance = library.Open(font);
-  if (!instance) return;
-
-  const Pixel ink = ToPixel(font.color);
-  const long long baseline = static_cast<long long>(y) + instance->metrics.ascent;
-  long long pen = x;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const Glyph& glyph = library.GlyphFor(*instance, NextCodePoint(utf8, pos));
-    BlitGlyph(target, area, pen + glyph.left, baseline - glyph.top, glyph, ink);
-    pen += glyph.advance;
-  }
-}
-
-std::string ResolveFontFile(const TFontSpec& font) {
-  return FontLibrary::Get().Resolve(font.name, font.bold).file;
+FontEngine& PlatformFontEngine() {
+  static FreeTypeFonts engine;
+  return engine;
 }
