@@ -289,7 +289,7 @@ TEST(Focus, PressesMoveItToFocusableControlsOnly) {
 // before it goes on.
 TEST(ProcessMessages, InsideAHandlerDeliversPendingInputAndRepaints) {
   RoutingTestForm f;
-  ASSERT_EQ(f.Screen(P::kInLabel), clSilver);
+  ASSERT_EQ(f.Screen(P::kInLabel), kLabelColour);
   TColor labelInside = clBlack;
   f.box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
     f.log.push_back("box down begins");
@@ -317,7 +317,7 @@ TEST(ProcessMessages, InsideAHandlerDeliversPendingInputAndRepaints) {
 TEST(Repaint, InvalidatedControlsArePaintedAtTheNextRound) {
   RoutingTestForm f;
   f.label->SetColor(clRed);
-  EXPECT_EQ(f.Screen(P::kInLabel), clSilver) << "painted before the messages were handled";
+  EXPECT_EQ(f.Screen(P::kInLabel), kLabelColour) << "painted before the messages were handled";
   f.Process();
   EXPECT_EQ(f.Screen(P::kInLabel), clRed);
   EXPECT_EQ(f.Screen(P::kOnBackground), clWhite);

@@ -23,6 +23,10 @@
 #include "window/toolkit/ui/label.h"
 #include "window/toolkit/ui/paint_box.h"
 
+// The label's colour: a grey none of the toolkit's own colours is, so a
+// painted label shows on the white form.
+inline constexpr TColor kLabelColour = RGBColor(192, 192, 192);
+
 class RoutingTestForm {
  public:
   // Points of the client area, and one outside the window.
@@ -38,7 +42,7 @@ class RoutingTestForm {
     form->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { Log("form move", x, y); };
     box = &Add<TPaintBox>("box", {20, 20, 100, 60});
     label = &Add<TLabel>("label", {20, 100, 100, 40});
-    label->SetColor(clSilver);
+    label->SetColor(kLabelColour);
     // Made in another order than their tab order.
     first = &AddButton("first", {160, 20, 80, 25}, 2);
     second = &AddButton("second", {160, 60, 80, 25}, 0);
