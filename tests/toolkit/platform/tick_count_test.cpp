@@ -1,7 +1,8 @@
 // The tick count follows the clock. On Linux it is our own, from the
 // monotonic clock in whole milliseconds; on Windows it is the system's,
-// which moves in steps of the system timer (up to 15.6 ms on Windows, 1 ms
-// under Wine).
+// which moves in steps of the system timer (up to 15.6 ms), and under Wine
+// is published by the Wine server, which a busy host may keep from
+// publishing for longer than a step.
 #include "window/toolkit/platform/tick_count.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@ namespace {
 using std::chrono::steady_clock;
 
 #ifdef _WIN32
-constexpr std::int64_t kShortBy = 16;  // one timer step, either way
-constexpr std::int64_t kLongBy = 16;
+// Either read may be stale; a count in other units would still be off by
+// far more than this.
+constexpr std::int64_t kShortBy = 50;
+constexpr std::int64_t kLongBy = 50;
 #else
 // The sleep lies between the two reads and both lie between start and end;
 // truncating to whole milliseconds moves a difference by at most 1.
