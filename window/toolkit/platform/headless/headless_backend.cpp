@@ -3,7 +3,7 @@
 // the toolkit.
 #include "window/toolkit/platform/headless/headless_backend.h"
 
-#include "window/toolkit/graphics/raster.h"
+#include <algorithm>
 
 void HeadlessBackend::NewClientArea(int width, int height) {
   pixels_.Release();

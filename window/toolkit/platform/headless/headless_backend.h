@@ -47,7 +47,9 @@ class HeadlessBackend : public Backend {
   int PresentCount() const { return presentCount_; }
   TColor PixelAt(int x, int y) const;
   // What the screen shows: the pixels as of the last Present of each area.
-  PixelView ScreenPixels() { return {screen_.data(), pixels_.Width(), pixels_.Height(), pixels_.Width()}; }
+  PixelView ScreenPixels() {
+    return {screen_.data(), pixels_.Width(), pixels_.Height(), pixels_.Width()};
+  }
 
  private:
   // A new client area, all black on the window and on the screen.
