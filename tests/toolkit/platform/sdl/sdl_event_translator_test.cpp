@@ -101,10 +101,9 @@ struct Case {
 
 std::string Describe(const BackendEvent& e) {
   return "kind " + std::to_string(static_cast<int>(e.kind)) + " at " + std::to_string(e.x) + "," +
-         std::to_string(e.y) + " size " + std::to_string(e.width) + "x" +
-         std::to_string(e.height) + " button " + std::to_string(e.button) + " key " +
-         std::to_string(static_cast<int>(e.key)) + (e.shift ? " shift" : "") +
-         (e.exposesItself ? " exposes itself" : "");
+         std::to_string(e.y) + " size " + std::to_string(e.width) + "x" + std::to_string(e.height) +
+         " button " + std::to_string(e.button) + " key " + std::to_string(static_cast<int>(e.key)) +
+         (e.shift ? " shift" : "") + (e.exposesItself ? " exposes itself" : "");
 }
 
 bool Same(const BackendEvent& a, const BackendEvent& b) {
@@ -149,8 +148,8 @@ std::vector<Case> Cases() {
        With(Expect(K::MouseUp, 4, 6), button(mbRight))},
       {"middle press", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 0, 0), 1, 1, false,
        With(Expect(K::MouseDown), button(mbMiddle))},
-      {"a side button means nothing", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1), 1, 1,
-       false, std::nullopt},
+      {"a side button means nothing", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1), 1, 1, false,
+       std::nullopt},
       // Keys: the ones the toolkit knows, with Shift from the event itself.
       {"Tab", Key(SDL_KEYDOWN, SDLK_TAB), 1, 1, false, With(Expect(K::KeyDown), key(KeyCode::Tab))},
       {"Shift+Tab", Key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT), 1, 1, false,
@@ -165,28 +164,25 @@ std::vector<Case> Cases() {
        With(Expect(K::KeyDown), key(KeyCode::Return))},
       {"keypad Enter", Key(SDL_KEYDOWN, SDLK_KP_ENTER), 1, 1, false,
        With(Expect(K::KeyDown), key(KeyCode::Return))},
-      {"a letter means nothing", Key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), 1, 1, false,
-       std::nullopt},
+      {"a letter means nothing", Key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT), 1, 1, false, std::nullopt},
       // Exposed areas: all from SDL, or the window system's own rectangle.
       {"SDL's exposed: all", WindowEvent(SDL_WINDOWEVENT_EXPOSED), 1, 1, false, Expect(K::Exposed)},
-      {"SDL's exposed left aside where the driver says where",
-       WindowEvent(SDL_WINDOWEVENT_EXPOSED), 1, 1, true, std::nullopt},
+      {"SDL's exposed left aside where the driver says where", WindowEvent(SDL_WINDOWEVENT_EXPOSED),
+       1, 1, true, std::nullopt},
       {"shown: all", WindowEvent(SDL_WINDOWEVENT_SHOWN), 1, 1, true, Expect(K::Exposed)},
       {"restored: all", WindowEvent(SDL_WINDOWEVENT_RESTORED), 1, 1, true, Expect(K::Exposed)},
       {"window system's exposed area at 1x", SystemEvent(), 1, 1, true,
        With(Expect(K::Exposed, 3, 4), size(6, 7, false)), exposedArea({3, 4, 9, 11})},
-      {"window system's exposed area at 2x covers every client pixel it touches", SystemEvent(),
-       2, 2, true, With(Expect(K::Exposed, 1, 2), size(4, 4, false)),
-       exposedArea({3, 4, 9, 11})},
+      {"window system's exposed area at 2x covers every client pixel it touches", SystemEvent(), 2,
+       2, true, With(Expect(K::Exposed, 1, 2), size(4, 4, false)), exposedArea({3, 4, 9, 11})},
       {"an empty exposed area means nothing", SystemEvent(), 2, 2, true, std::nullopt,
        exposedArea({4, 4, 4, 9})},
       {"another window-system event means nothing", SystemEvent(), 1, 1, true, std::nullopt},
       // Size changes: the client size the window followed.
       {"resized, all to draw", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), 1, 1, false,
        With(Expect(K::Resized), size(300, 200, false))},
-      {"resized, the window system exposes what shows",
-       WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), 2, 2, true,
-       With(Expect(K::Resized), size(300, 200, true))},
+      {"resized, the window system exposes what shows", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED),
+       2, 2, true, With(Expect(K::Resized), size(300, 200, true))},
       {"resized above the largest size: nothing until it is back",
        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), 1, 1, true, std::nullopt,
        [](FakeWindow& w) { w.sizeFollowed = false; }},
@@ -195,8 +191,7 @@ std::vector<Case> Cases() {
        Expect(K::PointerLeftWindow)},
       {"close button", WindowEvent(SDL_WINDOWEVENT_CLOSE), 1, 1, false, Expect(K::CloseRequested)},
       {"quit", Quit(), 1, 1, false, Expect(K::CloseRequested)},
-      {"focus means nothing", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 1, 1, false,
-       std::nullopt},
+      {"focus means nothing", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 1, 1, false, std::nullopt},
   };
 }
 

@@ -9,10 +9,9 @@
 namespace {
 
 constexpr KeyBinding kSdlKeys[] = {
-    {SDLK_TAB, KeyCode::Tab},         {SDLK_LEFT, KeyCode::Left},
-    {SDLK_RIGHT, KeyCode::Right},     {SDLK_UP, KeyCode::Up},
-    {SDLK_DOWN, KeyCode::Down},       {SDLK_SPACE, KeyCode::Space},
-    {SDLK_RETURN, KeyCode::Return},   {SDLK_KP_ENTER, KeyCode::Return},
+    {SDLK_TAB, KeyCode::Tab},       {SDLK_LEFT, KeyCode::Left},       {SDLK_RIGHT, KeyCode::Right},
+    {SDLK_UP, KeyCode::Up},         {SDLK_DOWN, KeyCode::Down},       {SDLK_SPACE, KeyCode::Space},
+    {SDLK_RETURN, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::Return},
 };
 
 bool MapButton(Uint8 b, TMouseButton& out) {
@@ -34,8 +33,6 @@ bool MapButton(Uint8 b, TMouseButton& out) {
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-bool ShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
-
 }  // namespace
 
 bool SdlEventTranslator::TakePutBackRelease(const SDL_MouseButtonEvent& e) {
@@ -48,22 +45,24 @@ bool SdlEventTranslator::TakePutBackRelease(const SDL_MouseButtonEvent& e) {
 bool SdlEventTranslator::Translate(const SDL_Event& e, BackendEvent& out) {
   using K = BackendEvent::Kind;
   out = BackendEvent{};
+  // Window units down to client pixels, towards minus infinity: with the
+  // pointer captured, positions left of or above the window are negative.
+  const auto pointer = [&](K kind, int x, int y) {
+    out.kind = kind;
+    out.x = FloorDiv(x, unitsPerPixel);
+    out.y = FloorDiv(y, unitsPerPixel);
+    out.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    return true;
+  };
   switch (e.type) {
     case SDL_MOUSEMOTION:
-      out.kind = K::MouseMove;
-      out.x = FloorDiv(e.motion.x, unitsPerPixel);
-      out.y = FloorDiv(e.motion.y, unitsPerPixel);
-      out.shift = ShiftHeld();
-      return true;
+      return pointer(K::MouseMove, e.motion.x, e.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (TakePutBackRelease(e.button)) return false;
       if (!MapButton(e.button.button, out.button)) return false;
-      out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
-      out.x = FloorDiv(e.button.x, unitsPerPixel);
-      out.y = FloorDiv(e.button.y, unitsPerPixel);
-      out.shift = ShiftHeld();
-      return true;
+      return pointer(e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, e.button.x,
+                     e.button.y);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       out.kind = e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;

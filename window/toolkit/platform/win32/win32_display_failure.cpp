@@ -1,13 +1,12 @@
 // The display-failure exit on Windows (display_failure.h): the line on
 // stderr and, since a GUI program has no console, in a message box for
 // whoever started it by a double-click. Relies on user32's MessageBoxW.
-#include "window/toolkit/platform/display_failure.h"
-
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/win32/win32_wide_text.h"
 
 namespace {
