@@ -6,8 +6,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "window/toolkit/platform/display_scale.h"
 #include "window/toolkit/platform/sdl_video_driver.h"
 #include "window/toolkit/platform/x11/x11_display.h"
