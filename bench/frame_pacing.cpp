@@ -450,7 +450,7 @@ int main(int argc, char** argv) {
     };
   } else {
     sdl = std::make_unique<SdlBackend>();
-    sdl->ownX11Presenter = o.path == "shm";
+    sdl->preferOwnPresenter = o.path == "shm";
     if (!sdl->Open()) {
       std::fprintf(stderr, "frame_pacing: cannot open a window: %s (try --headless)\n",
                    sdl->Error().c_str());
@@ -503,15 +503,15 @@ int main(int argc, char** argv) {
 
   const SceneParams& p = o.inside ? insideTable[o.ratio] : outsideTable[o.ratio];
   const char* how = o.headless                   ? "headless"
-                    : sdl->UsesOwnX11Presenter() ? "SDL, our own X11 shared-memory presenter"
+                    : sdl->UsesOwnPresenter()    ? "SDL, our own X11 shared-memory presenter"
                     : o.path == "whole"          ? "SDL window surface, whole frames"
                                                  : "SDL window surface";
   std::printf(
       "frame_pacing: %s window (%s), %s \"1 : %d\" (spin factor %d), %u cycles per microsecond\n",
       how, o.path.c_str(), o.inside ? "inside" : "outside", o.ratio + 1, p.spinFactor,
       static_cast<unsigned>(cyclesPerMicrosecond));
-  if (sdl && !sdl->UsesOwnX11Presenter())
-    std::printf("  (no presenter of our own: %s)\n", sdl->WhyNoOwnX11Presenter().c_str());
+  if (sdl && !sdl->UsesOwnPresenter())
+    std::printf("  (no presenter of our own: %s)\n", sdl->WhyNoOwnPresenter().c_str());
   std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAfter.c_str());
   std::printf(
       "frames: %zu (a whole orbit from a reset is 1257); turns counted: %d; wait turns per frame: "

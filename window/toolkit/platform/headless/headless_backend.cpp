@@ -1,37 +1,43 @@
+// A window in memory: the client area in a ClientBuffer, and a copy of it
+// as of each Present for what the screen shows. Relies on nothing outside
+// the toolkit.
 #include "window/toolkit/platform/headless/headless_backend.h"
 
-#include "window/toolkit/graphics/raster.h"
+#include <algorithm>
+
+void HeadlessBackend::NewClientArea(int width, int height) {
+  pixels_.Release();
+  pixels_.Resize(width, height);
+  const PixelView p = pixels_.Surface();
+  screen_.assign(p.pixels, p.pixels + static_cast<std::size_t>(p.width) * p.height);
+}
 
 void HeadlessBackend::CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) {
   title_ = title;
-  width_ = clientWidth;
-  height_ = clientHeight;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
-  screen_ = pixels_;
+  NewClientArea(clientWidth, clientHeight);
   exists_ = true;
 }
 
 void HeadlessBackend::DestroyWindow() {
   exists_ = false;
   shown_ = false;
-  pixels_.clear();
+  pixels_.Release();
   screen_.clear();
-  width_ = height_ = 0;
 }
 
 PixelView HeadlessBackend::Surface() {
   if (!exists_) return {};
-  return {pixels_.data(), width_, height_, width_};
+  return pixels_.Surface();
 }
 
 void HeadlessBackend::Present(const TRect& r) {
   if (!exists_) return;
   ++presentCount_;
-  const TRect c = r.Intersect({0, 0, width_, height_});
+  const TRect c = pixels_.Clip(r);
+  const PixelView p = pixels_.Surface();
   for (int y = c.top; y < c.bottom; ++y) {
-    const auto row = static_cast<std::size_t>(y) * width_;
-    std::copy(pixels_.begin() + row + c.left, pixels_.begin() + row + c.right,
-              screen_.begin() + row + c.left);
+    std::copy(p.Row(y) + c.left, p.Row(y) + c.right,
+              screen_.begin() + static_cast<std::ptrdiff_t>(y) * p.width + c.left);
   }
 }
 
@@ -88,10 +94,7 @@ void HeadlessBackend::Key(KeyCode key, bool shift) {
 
 void HeadlessBackend::Resize(int clientWidth, int clientHeight) {
   // Like a real window surface, the resized one starts with undefined content.
-  width_ = clientWidth;
-  height_ = clientHeight;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
-  screen_ = pixels_;
+  NewClientArea(clientWidth, clientHeight);
   BackendEvent e = Event(BackendEvent::Kind::Resized);
   e.width = clientWidth;
   e.height = clientHeight;
@@ -103,6 +106,6 @@ void HeadlessBackend::Expose() { Push(Event(BackendEvent::Kind::Exposed)); }
 void HeadlessBackend::RequestClose() { Push(Event(BackendEvent::Kind::CloseRequested)); }
 
 TColor HeadlessBackend::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFF;
-  return FromPixel(screen_[static_cast<std::size_t>(y) * width_ + x]);
+  if (x < 0 || y < 0 || x >= pixels_.Width() || y >= pixels_.Height()) return 0xFFFFFFFF;
+  return FromPixel(screen_[static_cast<std::size_t>(y) * pixels_.Width() + x]);
 }

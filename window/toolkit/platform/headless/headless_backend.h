@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "window/toolkit/platform/backend.h"
+#include "window/toolkit/platform/client_buffer.h"
 
 class HeadlessBackend : public Backend {
  public:
@@ -46,14 +47,17 @@ class HeadlessBackend : public Backend {
   int PresentCount() const { return presentCount_; }
   TColor PixelAt(int x, int y) const;
   // What the screen shows: the pixels as of the last Present of each area.
-  PixelView ScreenPixels() { return {screen_.data(), width_, height_, width_}; }
+  PixelView ScreenPixels() {
+    return {screen_.data(), pixels_.Width(), pixels_.Height(), pixels_.Width()};
+  }
 
  private:
+  // A new client area, all black on the window and on the screen.
+  void NewClientArea(int width, int height);
+
   std::string title_;
-  std::vector<Pixel> pixels_;
+  ClientBuffer pixels_;
   std::vector<Pixel> screen_;
-  int width_ = 0;
-  int height_ = 0;
   bool exists_ = false;
   bool shown_ = false;
   bool captured_ = false;

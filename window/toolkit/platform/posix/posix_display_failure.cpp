@@ -1,3 +1,6 @@
+// The display-failure exit on Linux (display_failure.h): one line on
+// stderr. Relies on glibc's program_invocation_short_name until main names
+// the program.
 #include "window/toolkit/platform/display_failure.h"
 
 #include <errno.h>  // program_invocation_short_name
@@ -5,8 +8,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+std::string& ProgramName() {
+  static std::string name = program_invocation_short_name;
+  return name;
+}
+
+}  // namespace
+
+void NameProgramForFailures(const std::string& name, const std::string& /*title*/) {
+  ProgramName() = name;
+}
+
 void ExitForDisplayFailure(const std::string& why) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), why.c_str());
   std::fflush(nullptr);
   // Not exit(): this may run inside Xlib's error handlers, where the
   // connection's state allows no clean shutdown.

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-// SDL_GetTicks is not used here: in SDL 2.26 one of its ticks each second lasts 2 ms.
+// Not SDL_GetTicks: its ticks are not all one millisecond long (bench/README.md).
 std::uint32_t ReadTickCount() {
   const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart);

@@ -1,6 +1,7 @@
-// The SDL2 backend: window, input and presenting on SDL's x11 and wayland
-// video drivers. Relies on sdl_x11.cpp and sdl_wayland.cpp for what SDL does
-// not say itself, and on the presenters in sdl_*_presenter.cpp.
+// The SDL2 backend: window, input and presenting through SDL's video. Relies
+// on the video driver (sdl_video_driver.h, from the table in
+// sdl_video_drivers.cpp) for what SDL does not say itself, on the presenters
+// in sdl_*_presenter.cpp, and on sdl_event_translator.cpp for the events.
 
 #include "window/toolkit/platform/sdl/sdl_backend.h"
 
@@ -14,49 +15,9 @@
 #include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/display_scale.h"
 #include "window/toolkit/platform/sdl/sdl_presenter.h"
-#include "window/toolkit/platform/wayland/wayland_connection.h"
-#include "window/toolkit/platform/x11/x11_display.h"
-#include "window/toolkit/platform/x11/x11_pointer.h"
+#include "window/toolkit/platform/sdl/sdl_video_drivers.h"
 
 namespace {
-
-KeyCode MapKey(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_TAB:
-      return KeyCode::Tab;
-    case SDLK_LEFT:
-      return KeyCode::Left;
-    case SDLK_RIGHT:
-      return KeyCode::Right;
-    case SDLK_UP:
-      return KeyCode::Up;
-    case SDLK_DOWN:
-      return KeyCode::Down;
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Return;
-    default:
-      return KeyCode::Other;
-  }
-}
-
-bool MapButton(Uint8 b, TMouseButton& out) {
-  switch (b) {
-    case SDL_BUTTON_LEFT:
-      out = mbLeft;
-      return true;
-    case SDL_BUTTON_RIGHT:
-      out = mbRight;
-      return true;
-    case SDL_BUTTON_MIDDLE:
-      out = mbMiddle;
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Why no window can be shown, in terms of the environment the user set.
 std::string NoDisplay() {
@@ -75,17 +36,15 @@ int SdlButton(TMouseButton b) {
   return b == mbLeft ? SDL_BUTTON_LEFT : b == mbRight ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
 }
 
-// True, once, for the release of a button whose release was put back: SDL's
-// copy of a release the toolkit delivered already.
-bool TakePutBackRelease(const SDL_MouseButtonEvent& e, unsigned& putBack) {
-  const unsigned bit = SDL_BUTTON(e.button);
-  if (!(putBack & bit)) return false;
-  putBack &= ~bit;
-  return e.type == SDL_MOUSEBUTTONUP;
-}
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// SDL's window pixels per window unit: the compositor's output scale where
+// the units are its own.
+int PixelsPerUnit(SDL_Window* window, int& w, int& h, int& pw, int& ph) {
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  return std::max(1, pw / std::max(1, w));
+}
 
 }  // namespace
 
@@ -116,20 +75,11 @@ bool SdlBackend::Open() {
                              : NoDisplay();
     return false;
   }
-  x11_ = std::strcmp(driver, "x11") == 0;
-  if (x11_) {
-    // Without a GPU, SDL's default window surface goes through software
-    // OpenGL (about 2.2 ms a 611 x 611 frame under Xvfb); the native X11
-    // shared-memory surface takes about 0.44 ms. Elsewhere the hint would
-    // leave the window with no surface at all.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // X's expose events carry the area to draw again; SDL's do not.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  }
-  pumpInterval_ = SDL_GetPerformanceFrequency() / 10000;     // 100 us
+  driver_ = MakeSdlVideoDriver(driver);
+  driver_->Prepare();
+  translator_.driverExposes = driver_->ReportsExposedAreas();
+  pump_ = InputPumpThrottle(SDL_GetPerformanceFrequency());
   heldQueryInterval_ = SDL_GetPerformanceFrequency() / 200;  // 5 ms
-  // Elsewhere SDL's global state is only its own count of held buttons.
-  pointerStateKnown_ = x11_;
   return true;
 }
 
@@ -146,98 +96,93 @@ void SdlBackend::CreateHiddenWindow(const std::string& title, int clientWidth, i
                              clientWidth, clientHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) ExitForDisplayFailure(std::string("cannot create the window: ") + SDL_GetError());
-  if (x11_) WatchX11Window(window_);
+  driver_->WatchWindow(window_);
   ChooseScale(clientWidth, clientHeight);
-  if (unitScale_ > 1) {
-    SDL_SetWindowSize(window_, clientWidth * unitScale_, clientHeight * unitScale_);
+  const int units = translator_.unitsPerPixel;
+  if (units > 1) {
+    SDL_SetWindowSize(window_, clientWidth * units, clientHeight * units);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  const int maxUnits = kMaxWindowSide * unitScale_ / scale_;
+  const int maxUnits = kMaxWindowSide * units / translator_.scale;
   SDL_SetWindowMaximumSize(window_, maxUnits, maxUnits);
-  ResizeFrame(clientWidth, clientHeight);
+  frame_.Resize(clientWidth, clientHeight);
   ChoosePresenter();
 }
 
 void SdlBackend::ChooseScale(int clientWidth, int clientHeight) {
-  if (x11_) {
-    scale_ = ScaleForDpi(X11XftDpi(window_), std::max(clientWidth, clientHeight));
-    unitScale_ = scale_;
+  if (driver_->UnitsAreScreenPixels()) {
+    translator_.scale = driver_->ChooseScale(window_, std::max(clientWidth, clientHeight));
+    translator_.unitsPerPixel = translator_.scale;
     return;
   }
-  // Wayland reports the output's scale as the window's pixels per unit.
   int w = 0, h = 0, pw = 0, ph = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
-  scale_ = std::max(1, pw / std::max(1, w));
-  unitScale_ = 1;
+  translator_.scale = PixelsPerUnit(window_, w, h, pw, ph);
+  translator_.unitsPerPixel = 1;
 }
 
 void SdlBackend::ChoosePresenter() {
   std::string why;
-  if (x11_ && ownX11Presenter) {
-    presenter_ = MakeX11ShmPresenter(window_, noShm_);
-    usesShm_ = presenter_ != nullptr;
+  if (preferOwnPresenter) {
+    presenter_ = driver_->MakeOwnPresenter(window_, noOwnPresenter_);
+    usesOwnPresenter_ = presenter_ != nullptr;
   } else {
-    noShm_ = x11_ ? "turned off" : "not on X11";
+    noOwnPresenter_ = "turned off";
   }
-  if (x11_ && !presenter_) presenter_ = MakeSurfacePresenter(window_, why);
-  if (!presenter_) {
-    std::string textureWhy;
-    // A renderer may make SDL destroy the X window and create another.
-    if (x11_) ForgetX11Window();
-    presenter_ = MakeTexturePresenter(window_, textureWhy);
-    if (x11_) WatchX11Window(window_);
-    if (!presenter_) {
-      if (!why.empty()) why += "; ";
-      why += textureWhy;
-      const int depth = x11_ ? X11ScreenDepth(window_) : 0;
-      if (depth != 0 && depth != 24 && depth != 32) {
-        ExitForDisplayFailure("the screen's depth of " + std::to_string(depth) +
-                              " bits is not supported (" + why + ")");
-      }
-      ExitForDisplayFailure("cannot show the window on SDL's " +
-                            std::string(SDL_GetCurrentVideoDriver()) + " driver (" + why + ")");
-    }
+  if (!presenter_ && driver_->HasWindowSurface()) presenter_ = MakeSurfacePresenter(window_, why);
+  if (presenter_) return;
+  std::string textureWhy;
+  // A renderer may make SDL destroy the window and create another.
+  driver_->ForgetWindow();
+  presenter_ = MakeTexturePresenter(window_, textureWhy);
+  driver_->WatchWindow(window_);
+  if (presenter_) return;
+  if (!why.empty()) why += "; ";
+  why += textureWhy;
+  const int depth = driver_->ScreenDepth(window_);
+  if (depth != 0 && depth != 24 && depth != 32) {
+    ExitForDisplayFailure("the screen's depth of " + std::to_string(depth) +
+                          " bits is not supported (" + why + ")");
   }
+  ExitForDisplayFailure("cannot show the window on SDL's " +
+                        std::string(SDL_GetCurrentVideoDriver()) + " driver (" + why + ")");
 }
 
-void SdlBackend::ResizeFrame(int width, int height) {
-  width = std::max(0, width);
-  height = std::max(0, height);
-  if (width == frameWidth_ && height == frameHeight_ && frame_) return;
-  // What both sizes share is kept, so that only exposed areas need drawing.
-  std::unique_ptr<Pixel[]> frame(new Pixel[static_cast<std::size_t>(width) * height]);
-  const int keepWidth = std::min(width, frameWidth_);
-  for (int y = 0; frame_ && y < std::min(height, frameHeight_); ++y) {
-    const Pixel* from = frame_.get() + static_cast<std::size_t>(y) * frameWidth_;
-    std::copy(from, from + keepWidth, frame.get() + static_cast<std::size_t>(y) * width);
-  }
-  frame_ = std::move(frame);
-  frameWidth_ = width;
-  frameHeight_ = height;
-}
-
-bool SdlBackend::SizeChanged() {
+bool SdlBackend::FollowSize(int& clientWidth, int& clientHeight) {
+  if (!window_) return false;
   int w = 0, h = 0, pw = 0, ph = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
-  if (!x11_) scale_ = std::max(1, pw / std::max(1, w));
+  const int pixelsPerUnit = PixelsPerUnit(window_, w, h, pw, ph);
+  if (!driver_->UnitsAreScreenPixels()) translator_.scale = pixelsPerUnit;
+  const int scale = translator_.scale;
   if (pw > kMaxWindowSide || ph > kMaxWindowSide) {
     // A window manager keeps to the maximum size; with none, another client
     // can make the window any size. Bring it back before drawing into it.
     if (!oversize_) {
-      const int maxUnits = kMaxWindowSide * unitScale_ / scale_;
+      const int maxUnits = kMaxWindowSide * translator_.unitsPerPixel / scale;
       SDL_SetWindowSize(window_, std::min(w, maxUnits), std::min(h, maxUnits));
     }
     oversize_ = true;
     return false;
   }
   oversize_ = false;
-  ResizeFrame(CeilDiv(pw, scale_), CeilDiv(ph, scale_));
+  frame_.Resize(CeilDiv(pw, scale), CeilDiv(ph, scale));
+  clientWidth = frame_.Width();
+  clientHeight = frame_.Height();
   return true;
 }
 
-int SdlBackend::PointerCoordinate(int v) const { return FloorDiv(v, unitScale_); }
+SdlWindowNotice SdlBackend::ReadSystemEvent(const SDL_SysWMmsg* msg) {
+  if (!window_) return {};
+  const SdlWindowNotice notice = driver_->ReadSystemEvent(msg);
+  if (notice.kind == SdlWindowNotice::Kind::Destroyed)
+    ExitForDisplayFailure("the window was destroyed by another program");
+  return notice;
+}
+
+void SdlBackend::QuitRequested() {
+  if (!window_) return;
+  const std::string lost = driver_->LostConnection(window_);
+  if (!lost.empty()) ExitForDisplayFailure(lost);
+}
 
 void SdlBackend::ShowWindow() {
   if (window_) SDL_ShowWindow(window_);
@@ -248,131 +193,51 @@ void SdlBackend::DestroyWindow() {
   // No put of ours may be left for the server to do on a window that is
   // gone.
   if (presenter_) presenter_->Finish();
-  if (x11_) ForgetX11Window();
+  driver_->ForgetWindow();
   presenter_.reset();
-  usesShm_ = false;
+  usesOwnPresenter_ = false;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  frame_.reset();
-  frameWidth_ = frameHeight_ = 0;
+  frame_.Release();
 }
 
 PixelView SdlBackend::Surface() {
   if (!window_) return {};
-  return {frame_.get(), frameWidth_, frameHeight_, frameWidth_};
+  return frame_.Surface();
 }
 
 void SdlBackend::Present(const TRect& r0) {
   if (!window_ || oversize_) return;
-  const TRect r = r0.Intersect({0, 0, frameWidth_, frameHeight_});
+  const TRect r = frame_.Clip(r0);
   if (r.IsEmpty()) return;
   std::string why;
-  if (!presenter_->Present(Surface(), r, scale_, why))
+  if (!presenter_->Present(frame_.Surface(), r, translator_.scale, why))
     ExitForDisplayFailure("cannot show the window's picture: " + why);
   lastPresent_ = SDL_GetPerformanceCounter();
 }
 
+void SdlBackend::FlushPresenter() {
+  std::string why;
+  if (!presenter_->Flush(why)) ExitForDisplayFailure(why);
+}
+
 bool SdlBackend::PollEvent(BackendEvent& out) {
-  using K = BackendEvent::Kind;
-  // Asking the X server for new input costs a system call, several
-  // microseconds on a virtual machine, and the frame loop's wait polls
-  // without pause: pumping on every poll made each turn of the wait about
-  // 6 us and every frame that much late on average. Pumping at most every
-  // 100 us keeps input far quicker than anyone can tell and a poll that
-  // finds nothing new cheap. Events already queued (by WaitEvent, by a
-  // present's round trip, or pushed) are taken at once.
   const Uint64 now = SDL_GetPerformanceCounter();
-  // A presenter's queued puts go to the X server once presenting has paused
-  // for as long: a frame and the labels repainted after it wake the server
-  // once, not once each, and the wake-up, which on a busy machine can hand
-  // the server our processor, falls in the frame loop's wait.
-  if (presenter_ && presenter_->SendsLater() && now - lastPresent_ >= pumpInterval_ &&
-      !presenter_->Flush())
-    ExitForDisplayFailure("lost the connection to the X server");
-  if (now - lastPump_ >= pumpInterval_) {
-    SDL_PumpEvents();
-    lastPump_ = now;
-  }
+  // A presenter's queued work goes to the screen once presenting has paused
+  // for as long as the input throttle's interval: a frame and the labels
+  // repainted after it wake the display server once, not once each, and the
+  // wake-up, which on a busy machine can hand the server our processor,
+  // falls in the frame loop's wait.
+  if (presenter_ && presenter_->SendsLater() && now - lastPresent_ >= pump_.Interval())
+    FlushPresenter();
+  if (pump_.Due(now)) SDL_PumpEvents();
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    out = BackendEvent{};
-    switch (e.type) {
-      case SDL_MOUSEMOTION:
-        out.kind = K::MouseMove;
-        out.x = PointerCoordinate(e.motion.x);
-        out.y = PointerCoordinate(e.motion.y);
-        out.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
-        return true;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        heldKnown_ = false;
-        if (TakePutBackRelease(e.button, putBackReleases_)) continue;
-        if (!MapButton(e.button.button, out.button)) continue;
-        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
-        out.x = PointerCoordinate(e.button.x);
-        out.y = PointerCoordinate(e.button.y);
-        out.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
-        return true;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        out.kind = e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
-        out.key = MapKey(e.key.keysym.sym);
-        out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-        if (out.key == KeyCode::Other) continue;
-        return true;
-      case SDL_SYSWMEVENT: {
-        if (!window_) continue;
-        const X11Notice notice = ReadX11Event(e.syswm.msg);
-        if (notice.kind == X11Notice::Kind::Destroyed)
-          ExitForDisplayFailure("the window was destroyed by another program");
-        if (notice.kind != X11Notice::Kind::Exposed) continue;
-        // The client pixels that the exposed screen pixels show.
-        const TRect& a = notice.area;
-        out.kind = K::Exposed;
-        out.x = FloorDiv(a.left, scale_);
-        out.y = FloorDiv(a.top, scale_);
-        out.width = CeilDiv(a.right, scale_) - out.x;
-        out.height = CeilDiv(a.bottom, scale_) - out.y;
-        if (out.width <= 0 || out.height <= 0) continue;
-        return true;
-      }
-      case SDL_WINDOWEVENT:
-        heldKnown_ = false;  // focus, visibility or size: look at the buttons again
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_LEAVE:
-            out.kind = K::PointerLeftWindow;
-            return true;
-          case SDL_WINDOWEVENT_EXPOSED:
-            if (x11_) continue;  // X's own expose events say where
-            out.kind = K::Exposed;
-            return true;
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-            out.kind = K::Exposed;
-            return true;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (!window_ || !SizeChanged()) continue;
-            out.kind = K::Resized;
-            out.width = frameWidth_;
-            out.height = frameHeight_;
-            // X exposes what the new size shows; nothing beyond the screen.
-            out.exposesItself = x11_;
-            return true;
-          case SDL_WINDOWEVENT_CLOSE:
-            out.kind = K::CloseRequested;
-            return true;
-          default:
-            continue;
-        }
-      case SDL_QUIT:
-        // SDL says no more than this when the compositor goes away.
-        if (window_ && WaylandConnectionLost(window_))
-          ExitForDisplayFailure("lost the connection to the Wayland compositor");
-        out.kind = K::CloseRequested;
-        return true;
-      default:
-        continue;
-    }
+    // A press, a release, focus, visibility or size: look at the buttons
+    // again.
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_WINDOWEVENT)
+      heldKnown_ = false;
+    if (translator_.Translate(e, out)) return true;
   }
   return false;
 }
@@ -388,15 +253,14 @@ bool SdlBackend::WaitEvent() {
     }
     return SDL_WaitEvent(nullptr) == 1;
   }
-  if (!presenter_->Flush()) ExitForDisplayFailure("lost the connection to the X server");
-  // 2026-12-16, SDL 2.26 on X11: while SDL_WaitEvent blocks, every event SDL
-  // queues makes it send the window a wake-up message through a second
-  // connection of its own. When the window manager's close came during such
-  // a wait, that message sometimes reached the server after the window was
-  // destroyed: BadWindow (one close in three at load 13). With SDL's window
-  // surface the surface's teardown made a round trip first, which hid it.
-  // Idle, we look for events every millisecond instead, which arms no
-  // wake-up.
+  FlushPresenter();
+  // While SDL_WaitEvent blocks, every event SDL queues makes it send the
+  // window a wake-up message over a second connection of its own; a close
+  // that destroys the window during such a wait can leave that message to
+  // reach the server after the window is gone (BadWindow). A presenter that
+  // sends later makes no round trip at the window's teardown that would
+  // get the message there first, so the wait here looks for events every
+  // millisecond instead, which arms no wake-up.
   for (int waited = 0; !(buttonHeld && waited >= 20); ++waited) {
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
@@ -408,11 +272,11 @@ bool SdlBackend::WaitEvent() {
 void SdlBackend::SetPointerCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
 bool SdlBackend::QueryHeldButtons(unsigned& mask) {
-  if (!pointerStateKnown_) return false;
-  // On X11 the global state can be a round trip to the server (30-150 us
-  // under Xvfb; SDL answers from its own copy, in about 0.02 us, while
-  // XInput 2 reports no pointer change), so while no button or window event
-  // came, an answer up to 5 ms old stands: at most two asks a frame.
+  if (!driver_ || !driver_->KnowsHeldButtons()) return false;
+  // The global state can be a round trip to the display server (SDL answers
+  // from its own copy while no pointer change is reported), so while no
+  // button or window event came, an answer up to 5 ms old stands: at most
+  // two asks a frame (bench/README.md).
   const Uint64 now = SDL_GetPerformanceCounter();
   if (!heldKnown_ || now - lastHeldQuery_ >= heldQueryInterval_) {
     const Uint32 sdl = SDL_GetGlobalMouseState(nullptr, nullptr);
@@ -431,8 +295,9 @@ void SdlBackend::ForgetHeldButton(TMouseButton button) {
   // SDL keeps its own count of held buttons and drops a press of one it
   // counts as held: without the release, the next press would be lost. The
   // release put back is taken at the next pump; the toolkit has delivered it
-  // already, so PollEvent drops it.
+  // already, so the translator drops it.
   const int sdlButton = SdlButton(button);
   if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(sdlButton))) return;
-  if (PutBackX11ButtonRelease(window_, sdlButton)) putBackReleases_ |= SDL_BUTTON(sdlButton);
+  if (window_ && driver_->PutBackButtonRelease(window_, sdlButton))
+    translator_.ExpectPutBackRelease(sdlButton);
 }

@@ -1,17 +1,20 @@
 #pragma once
-// The real window, through SDL2 on X11 or Wayland: the picture is drawn at 1x
-// into a buffer of ours and shown by a presenter (on X11 our own
-// shared-memory puts, else SDL's window surface; a renderer's texture
-// elsewhere), each pixel repeated by the desktop's whole-number scale; SDL's input, with pointer positions brought back to 1x.
+// The real window, through SDL2 on one of SDL's video drivers: the picture
+// is drawn at 1x into a buffer of ours and shown by a presenter (the video
+// driver's own, else SDL's window surface, else a renderer's texture), each
+// pixel repeated by the desktop's whole-number scale; SDL's input, with
+// pointer positions brought back to 1x. What differs per video driver is
+// behind sdl_video_driver.h.
 
 #include <memory>
 
 #include "window/toolkit/platform/backend.h"
+#include "window/toolkit/platform/client_buffer.h"
+#include "window/toolkit/platform/input_pump_throttle.h"
+#include "window/toolkit/platform/sdl/sdl_event_translator.h"
+#include "window/toolkit/platform/sdl_video_driver.h"
 
-struct SDL_Window;
-class SdlPresenter;
-
-class SdlBackend : public Backend {
+class SdlBackend : public Backend, private SdlEventTranslator::Window {
  public:
   // Starts SDL's video; false (with the reason in Error()) when there is no
   // display to show a window on.
@@ -24,14 +27,14 @@ class SdlBackend : public Backend {
   // Open().
   static void SetApplicationId(const std::string& id);
   // Screen pixels per client pixel in each direction.
-  int Scale() const { return scale_; }
-  // Off before CreateHiddenWindow: on X11, show SDL's own window surface even where
-  // our shared-memory presenter would work (for comparing the two ways).
-  bool ownX11Presenter = true;
-  // Whether the window is shown by our X11 shared-memory presenter, and if
+  int Scale() const { return translator_.scale; }
+  // Off before CreateHiddenWindow: show SDL's own window surface even where
+  // the video driver's own presenter would work (for comparing the two).
+  bool preferOwnPresenter = true;
+  // Whether the window is shown by the video driver's own presenter, and if
   // not, why.
-  bool UsesOwnX11Presenter() const { return usesShm_; }
-  const std::string& WhyNoOwnX11Presenter() const { return noShm_; }
+  bool UsesOwnPresenter() const { return usesOwnPresenter_; }
+  const std::string& WhyNoOwnPresenter() const { return noOwnPresenter_; }
 
   void CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) override;
   void ShowWindow() override;
@@ -48,43 +51,30 @@ class SdlBackend : public Backend {
  private:
   void ChooseScale(int clientWidth, int clientHeight);
   void ChoosePresenter();
-  // Follows a new size of the window; false while it is above the largest
-  // size we draw, until the window has been brought back to it.
-  bool SizeChanged();
-  void ResizeFrame(int width, int height);
-  int PointerCoordinate(int windowCoordinate) const;
+  void FlushPresenter();
+  // SdlEventTranslator::Window
+  bool FollowSize(int& clientWidth, int& clientHeight) override;
+  SdlWindowNotice ReadSystemEvent(const SDL_SysWMmsg* msg) override;
+  void QuitRequested() override;
 
   SDL_Window* window_ = nullptr;
   bool open_ = false;
-  bool x11_ = false;  // SDL's driver is x11; else Wayland or another
-  int scale_ = 1;     // screen pixels per client pixel
-  // SDL's window units (sizes, pointer positions) per client pixel: screen
-  // pixels on x11, the compositor's scaled units on Wayland.
-  int unitScale_ = 1;
+  std::unique_ptr<SdlVideoDriver> driver_;
+  SdlEventTranslator translator_{*this};  // holds the scale
   bool oversize_ = false;
   std::unique_ptr<SdlPresenter> presenter_;
-  bool usesShm_ = false;
-  std::string noShm_;
+  bool usesOwnPresenter_ = false;
+  std::string noOwnPresenter_;
   // When the last present ended, in performance-counter ticks.
   unsigned long long lastPresent_ = 0;
-  // The client area at 1x. Not cleared when made: every part is drawn
-  // before it is shown.
-  std::unique_ptr<Pixel[]> frame_;
-  int frameWidth_ = 0;
-  int frameHeight_ = 0;
-  // When input was last fetched from the window system, and how often at
-  // most, in performance-counter ticks.
-  unsigned long long lastPump_ = 0;
-  unsigned long long pumpInterval_ = 0;
+  // The client area at 1x. Every part is drawn before it is shown.
+  ClientBuffer frame_;
+  InputPumpThrottle pump_;
   // The last answer to QueryHeldButtons and when it was asked, in
   // performance-counter ticks; how often at most it asks the window system.
   unsigned long long lastHeldQuery_ = 0;
   unsigned long long heldQueryInterval_ = 0;
   unsigned lastHeld_ = 0;
   bool heldKnown_ = false;
-  bool pointerStateKnown_ = false;  // whether the platform tells the buttons really held
-  // SDL button masks of releases put back for SDL to take, which the toolkit
-  // has delivered already.
-  unsigned putBackReleases_ = 0;
   std::string error_;
 };

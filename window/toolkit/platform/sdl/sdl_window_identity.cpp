@@ -6,7 +6,7 @@
 #include "window/toolkit/platform/sdl/sdl_backend.h"
 
 void SdlBackend::SetApplicationId(const std::string& id) {
-  // SDL 2.26 reads these when its video starts, from the environment only.
+  // SDL reads these from the environment only, when its video starts.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 1);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 1);
 }

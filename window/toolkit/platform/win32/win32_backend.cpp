@@ -1,31 +1,22 @@
 // The Win32 window behind backend.h. Relies on user32 for the window and its
-// input and on gdi32 for the DIB section the toolkit draws into; the program's
-// icon is resource 1 of the executable (packaging/windows/orvandel.rc).
+// input and on gdi32 for the DIB section the toolkit draws into; the
+// program's icon is resource 1 of the executable.
 #include "window/toolkit/platform/win32/win32_backend.h"
 
 #include <windows.h>
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+
+#include "window/toolkit/platform/display_failure.h"
+#include "window/toolkit/platform/key_map.h"
+#include "window/toolkit/platform/win32/win32_wide_text.h"
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"OrvandelWindow";
 constexpr int kIconResource = 1;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
 
 // The system's text for the last error, as one line.
 std::string LastErrorText(const char* what) {
@@ -47,35 +38,16 @@ std::string LastErrorText(const char* what) {
   return out;
 }
 
-// A window that cannot be made or drawn leaves nothing to show: say so and
-// end.
+// A window that cannot be made or drawn leaves nothing to show.
 [[noreturn]] void Fail(const std::string& why) {
-  const std::string line = "orvandel: cannot open a window: " + why;
-  std::fprintf(stderr, "%s\n", line.c_str());
-  ShowFailureBox(line);
-  std::exit(1);
+  ExitForDisplayFailure("cannot open a window: " + why);
 }
 
-KeyCode MapKey(WPARAM key) {
-  switch (key) {
-    case VK_TAB:
-      return KeyCode::Tab;
-    case VK_LEFT:
-      return KeyCode::Left;
-    case VK_RIGHT:
-      return KeyCode::Right;
-    case VK_UP:
-      return KeyCode::Up;
-    case VK_DOWN:
-      return KeyCode::Down;
-    case VK_SPACE:
-      return KeyCode::Space;
-    case VK_RETURN:
-      return KeyCode::Return;
-    default:
-      return KeyCode::Other;
-  }
-}
+constexpr KeyBinding kWin32Keys[] = {
+    {VK_TAB, KeyCode::Tab},   {VK_LEFT, KeyCode::Left},   {VK_RIGHT, KeyCode::Right},
+    {VK_UP, KeyCode::Up},     {VK_DOWN, KeyCode::Down},   {VK_SPACE, KeyCode::Space},
+    {VK_RETURN, KeyCode::Return},
+};
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -90,11 +62,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-void ShowFailureBox(const std::string& line) {
-  MessageBoxW(nullptr, Widen(line).c_str(), L"Orvandel", MB_OK | MB_ICONERROR);
-}
-
-bool Win32Backend::Open() {
+bool Win32Backend::Open(const std::string& className) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -106,20 +74,22 @@ bool Win32Backend::Open() {
                                                       GetSystemMetrics(SM_CYSMICON), 0));
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   // No background brush: every pixel of the client area comes from the DIB.
-  windowClass.lpszClassName = kClassName;
+  const std::wstring wideName = WidenUtf8(className);
+  windowClass.lpszClassName = wideName.c_str();
   if (!RegisterClassExW(&windowClass)) {
     error_ = LastErrorText("RegisterClassEx");
     return false;
   }
+  className_ = wideName;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  pumpInterval_ = frequency.QuadPart / 10000;  // 100 us
+  pump_ = InputPumpThrottle(static_cast<std::uint64_t>(frequency.QuadPart));
   return true;
 }
 
 Win32Backend::~Win32Backend() {
   DestroyWindow();
-  UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
+  if (!className_.empty()) UnregisterClassW(className_.c_str(), GetModuleHandleW(nullptr));
 }
 
 void Win32Backend::CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) {
@@ -132,7 +102,7 @@ void Win32Backend::CreateHiddenWindow(const std::string& title, int clientWidth,
   // On a work area smaller than the window the caption stays reachable.
   const int x = std::max(work.left, work.left + ((work.right - work.left) - width) / 2);
   const int y = std::max(work.top, work.top + ((work.bottom - work.top) - height) / 2);
-  HWND created = CreateWindowExW(kExStyle, kClassName, Widen(title).c_str(), kStyle, x, y, width,
+  HWND created = CreateWindowExW(kExStyle, className_.c_str(), WidenUtf8(title).c_str(), kStyle, x, y, width,
                                  height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!created) {
     window_ = nullptr;
@@ -141,7 +111,8 @@ void Win32Backend::CreateHiddenWindow(const std::string& title, int clientWidth,
   window_ = created;
   RECT client{};
   GetClientRect(window_, &client);
-  if (client.right != width_ || client.bottom != height_) ResizeBuffer(client.right, client.bottom);
+  if (client.right != pixels_.Width() || client.bottom != pixels_.Height())
+    ResizeBuffer(client.right, client.bottom);
 }
 
 void Win32Backend::ShowWindow() {
@@ -176,9 +147,7 @@ void Win32Backend::ResizeBuffer(int width, int height) {
   buffer_ = CreateDIBSection(memoryDc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!memoryDc_ || !buffer_ || !bits) Fail(LastErrorText("CreateDIBSection"));
   previousBitmap_ = SelectObject(memoryDc_, buffer_);
-  pixels_ = static_cast<Pixel*>(bits);
-  width_ = width;
-  height_ = height;
+  pixels_.Adopt(static_cast<Pixel*>(bits), width, height);
 }
 
 void Win32Backend::FreeBuffer() {
@@ -188,18 +157,14 @@ void Win32Backend::FreeBuffer() {
   memoryDc_ = nullptr;
   buffer_ = nullptr;
   previousBitmap_ = nullptr;
-  pixels_ = nullptr;
-  width_ = height_ = 0;
+  pixels_.Release();
 }
 
-PixelView Win32Backend::Surface() {
-  if (!pixels_) return {};
-  return {pixels_, width_, height_, width_};
-}
+PixelView Win32Backend::Surface() { return pixels_.Surface(); }
 
 void Win32Backend::Present(const TRect& r0) {
-  if (!window_ || !pixels_) return;
-  const TRect r = r0.Intersect({0, 0, width_, height_});
+  if (!window_) return;
+  const TRect r = pixels_.Clip(r0);
   if (r.IsEmpty()) return;
   HDC dc = GetDC(window_);
   if (!dc) return;
@@ -247,7 +212,7 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
       if (wParam == SIZE_MINIMIZED) return false;
       const int width = LOWORD(lParam);
       const int height = HIWORD(lParam);
-      if (width == width_ && height == height_) return false;
+      if (width == pixels_.Width() && height == pixels_.Height()) return false;
       ResizeBuffer(width, height);
       e.kind = K::Resized;
       e.width = width;
@@ -274,24 +239,23 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
       Push(e);
       result = 0;
       return true;
+    // The class asks for no double-click messages (CS_DBLCLKS): a second
+    // press comes as a press.
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
       return pointer(K::MouseDown, mbLeft);
     case WM_LBUTTONUP:
       return pointer(K::MouseUp, mbLeft);
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
       return pointer(K::MouseDown, mbRight);
     case WM_RBUTTONUP:
       return pointer(K::MouseUp, mbRight);
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
       return pointer(K::MouseDown, mbMiddle);
     case WM_MBUTTONUP:
       return pointer(K::MouseUp, mbMiddle);
     case WM_KEYDOWN:
     case WM_KEYUP:
-      e.key = MapKey(wParam);
+      e.key = MapKey(kWin32Keys, static_cast<long long>(wParam));
       if (e.key == KeyCode::Other) return false;
       e.kind = message == WM_KEYDOWN ? K::KeyDown : K::KeyUp;
       e.shift = GetKeyState(VK_SHIFT) < 0;
@@ -311,16 +275,10 @@ void Win32Backend::PumpMessages() {
 }
 
 bool Win32Backend::PollEvent(BackendEvent& e) {
-  // Reading the message queue is a call into the system, and the frame
-  // loop's wait polls without pause: as on Linux, the queue is read at most
-  // every 100 us, and events already taken from it are handed out at once.
   if (queue_.empty()) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    if (now.QuadPart - lastPump_ >= pumpInterval_) {
-      lastPump_ = now.QuadPart;
-      PumpMessages();
-    }
+    if (pump_.Due(static_cast<std::uint64_t>(now.QuadPart))) PumpMessages();
   }
   if (queue_.empty()) return false;
   e = queue_.front();
@@ -334,7 +292,7 @@ bool Win32Backend::WaitEvent() {
   // MWMO_INPUTAVAILABLE also wakes for messages that a PeekMessage has seen
   // but left in the queue.
   MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  lastPump_ = 0;  // the next poll reads the queue at once
+  pump_.Expire();  // the next poll reads the queue at once
   return true;
 }
 

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "window/toolkit/platform/backend.h"
+#include "window/toolkit/platform/client_buffer.h"
+#include "window/toolkit/platform/input_pump_throttle.h"
 
 // The Win32 types this header needs, without windows.h: HWND, HDC, HBITMAP
 // and HGDIOBJ are pointers to opaque structs.
@@ -14,14 +17,11 @@ struct HWND__;
 struct HDC__;
 struct HBITMAP__;
 
-// A GUI program has no console: shows a one-line failure in a message box,
-// for whoever started the program by a double-click.
-void ShowFailureBox(const std::string& line);
-
 class Win32Backend : public Backend {
  public:
-  // Registers the window class; false (with the reason in Error()) on failure.
-  bool Open();
+  // Registers the window class of that name; false (with the reason in
+  // Error()) on failure.
+  bool Open(const std::string& className);
   ~Win32Backend() override;
   const std::string& Error() const { return error_; }
 
@@ -52,14 +52,10 @@ class Win32Backend : public Backend {
   HDC__* memoryDc_ = nullptr;
   HBITMAP__* buffer_ = nullptr;
   void* previousBitmap_ = nullptr;  // what memoryDc_ held before buffer_
-  Pixel* pixels_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
+  ClientBuffer pixels_;             // buffer_'s pixels
+  std::wstring className_;          // registered while not empty
   bool trackingLeave_ = false;
   std::deque<BackendEvent> queue_;
-  // When the message queue was last read, and how often at most, in
-  // performance-counter ticks.
-  long long lastPump_ = 0;
-  long long pumpInterval_ = 0;
+  InputPumpThrottle pump_;  // in performance-counter ticks
   std::string error_;
 };

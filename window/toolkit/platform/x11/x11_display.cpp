@@ -25,11 +25,11 @@ Display* DisplayOf(SDL_Window* window, ::Window* id = nullptr) {
 ::Window watched = 0;
 
 int OnXError(Display* d, XErrorEvent* e) {
-  // 2026-12-16, SDL 2.26.5: SDL_WaitEvent is woken by a message that SDL
-  // sends to the window over a second connection to the X server. When we
-  // destroy the window on a close while such a message is still on its way,
-  // the server answers it with BadWindow. Nothing is lost with the message:
-  // the window it was meant to wake is gone.
+  // SDL wakes a blocked SDL_WaitEvent with a message it sends the window
+  // over a second connection (sdl_backend.cpp's WaitEvent). A window we
+  // destroyed while such a message was on its way makes the server answer
+  // it with BadWindow; nothing is lost with it, as the window it was to
+  // wake is gone.
   if (e->error_code == BadWindow && e->request_code == X_SendEvent && e->resourceid != watched)
     return 0;
   if (watched != 0 && e->resourceid == watched &&
@@ -81,15 +81,15 @@ void WatchX11Window(SDL_Window* window) {
 
 void ForgetX11Window() { watched = 0; }
 
-X11Notice ReadX11Event(const SDL_SysWMmsg* msg) {
-  X11Notice notice;
+SdlWindowNotice ReadX11Event(const SDL_SysWMmsg* msg) {
+  SdlWindowNotice notice;
   if (!msg || msg->subsystem != SDL_SYSWM_X11 || watched == 0) return notice;
   const XEvent& e = msg->msg.x11.event;
   if (e.type == Expose && e.xexpose.window == watched) {
-    notice.kind = X11Notice::Kind::Exposed;
+    notice.kind = SdlWindowNotice::Kind::Exposed;
     notice.area = TRect::FromSize(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
   } else if (e.type == DestroyNotify && e.xdestroywindow.window == watched) {
-    notice.kind = X11Notice::Kind::Destroyed;
+    notice.kind = SdlWindowNotice::Kind::Destroyed;
   }
   return notice;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// What the SDL backend needs from X11 beyond SDL itself, read through SDL's
-// own connection to the X server. Only for windows on SDL's x11 driver.
+// What the x11 video driver needs from X11 beyond SDL itself, read through
+// SDL's own connection to the X server. Only for windows on SDL's x11 driver.
 
 #include <string>
 
-#include "window/toolkit/graphics/types.h"
+#include "window/toolkit/platform/sdl_video_driver.h"
 
 struct SDL_Window;
 struct SDL_SysWMmsg;
@@ -21,10 +21,5 @@ void WatchX11Window(SDL_Window* window);
 // The window is about to be destroyed by us.
 void ForgetX11Window();
 
-// An X event SDL passed on that matters to the backend.
-struct X11Notice {
-  enum class Kind { Other, Exposed, Destroyed };
-  Kind kind = Kind::Other;
-  TRect area;  // Exposed: in window pixels
-};
-X11Notice ReadX11Event(const SDL_SysWMmsg* msg);
+// What an X event SDL passed on means for the watched window.
+SdlWindowNotice ReadX11Event(const SDL_SysWMmsg* msg);

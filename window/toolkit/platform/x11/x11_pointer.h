@@ -1,7 +1,6 @@
 #pragma once
 // What SDL's X11 driver does not offer about the pointer's buttons, for an
-// SDL window on an X server. Elsewhere (Wayland, Windows) these do nothing
-// and say so.
+// SDL window on an X server.
 
 struct SDL_Window;
 

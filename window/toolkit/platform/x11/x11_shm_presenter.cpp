@@ -1,6 +1,6 @@
 // X11ShmPresenter on Xlib and the MIT-SHM extension (libX11, libXext), for
-// windows made by SDL2's X11 video driver, found through SDL_GetWindowWMInfo.
-// The other build of this seam, x11_shm_presenter_none.cpp, never presents.
+// windows made by SDL2's X11 video driver, found through SDL_GetWindowWMInfo;
+// each pixel repeated by graphics/pixel_repeat.h.
 
 #include "window/toolkit/platform/x11/x11_shm_presenter.h"
 
@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+
+#include "window/toolkit/graphics/pixel_repeat.h"
 
 namespace {
 
@@ -238,22 +240,11 @@ struct X11ShmPresenter::Impl {
     WaitUntil([&] { return Fits(bytes, at); });
     if (lost) return false;
 
-    auto* to = reinterpret_cast<Pixel*>(info.shmaddr + at);
-    const auto rowBytes = static_cast<std::size_t>(w) * sizeof(Pixel);
-    for (int y = r.top; y < r.bottom; ++y, to += static_cast<std::ptrdiff_t>(w) * scale) {
-      const Pixel* from = frame.Row(y) + r.left;
-      if (scale == 1) {
-        std::memcpy(to, from, rowBytes);
-        continue;
-      }
-      for (int x = 0; x < r.Width(); ++x)
-        for (int k = 0; k < scale; ++k) to[x * scale + k] = from[x];
-      for (int k = 1; k < scale; ++k) std::memcpy(to + k * w, to, rowBytes);
-    }
     // The image is the rectangle alone, packed row after row.
+    RepeatPixels(frame, scale, ScaledRect(r, scale), reinterpret_cast<Pixel*>(info.shmaddr + at), w);
     image->width = w;
     image->height = h;
-    image->bytes_per_line = static_cast<int>(rowBytes);
+    image->bytes_per_line = w * static_cast<int>(sizeof(Pixel));
     image->data = info.shmaddr + at;
     unaskedBytes += bytes;
     const bool ask = unaskedBytes >= size / 4;

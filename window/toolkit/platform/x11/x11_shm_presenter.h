@@ -7,8 +7,8 @@
 // Puts are sent by Flush, which the backend calls when it looks for input,
 // as Xlib itself flushes when a program looks for events. Sending wakes the
 // X server, and on a busy machine the scheduler may hand it our processor at
-// once: a flush at the end of each present made every frame about 90 us
-// longer at load 8.
+// once: sent at the end of each present, that wait would fall inside the
+// frame rather than in the frame loop's wait after it.
 //
 // The connection is separate from SDL's so that SDL's event pump never sees
 // the completion events, and so that presenting never makes SDL sync.
