@@ -24,6 +24,18 @@ constexpr std::array<const char*, 12> kRadioGlyph = {
 constexpr std::array<const char*, 4> kRadioDot = {".dd.", "dddd", "dddd", ".dd."};
 constexpr int kGlyphSize = 12;
 
+// The colour a letter of the glyph stands for; false for '.', left as it is.
+bool GlyphColour(char letter, TColor& colour) {
+  switch (letter) {
+    case 'g': colour = clBtnShadow; return true;
+    case 'k': colour = cl3DDkShadow; return true;
+    case 'w': colour = clWindow; return true;
+    case 'f': colour = cl3DLight; return true;
+    case 'h': colour = clBtnHighlight; return true;
+    default: return false;
+  }
+}
+
 void DrawGlyph(TCanvas& canvas, int left, int top, bool checked) {
   const TBrush saved = canvas.Brush;
   auto put = [&](int x, int y, TColor c) {
@@ -32,25 +44,8 @@ void DrawGlyph(TCanvas& canvas, int left, int top, bool checked) {
   };
   for (int y = 0; y < kGlyphSize; ++y) {
     for (int x = 0; x < kGlyphSize; ++x) {
-      switch (kRadioGlyph[y][x]) {
-        case 'g':
-          put(left + x, top + y, clBtnShadow);
-          break;
-        case 'k':
-          put(left + x, top + y, cl3DDkShadow);
-          break;
-        case 'w':
-          put(left + x, top + y, clWindow);
-          break;
-        case 'f':
-          put(left + x, top + y, cl3DLight);
-          break;
-        case 'h':
-          put(left + x, top + y, clBtnHighlight);
-          break;
-        default:
-          break;
-      }
+      TColor colour;
+      if (GlyphColour(kRadioGlyph[y][x], colour)) put(left + x, top + y, colour);
     }
   }
   if (checked) {

@@ -14,6 +14,21 @@
 
 namespace {
 
+// The pointer buttons' messages and the events they make.
+struct ButtonMessage {
+  UINT message;
+  BackendEvent::Kind kind;
+  TMouseButton button;
+};
+constexpr ButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, BackendEvent::Kind::MouseDown, mbLeft},
+    {WM_LBUTTONUP, BackendEvent::Kind::MouseUp, mbLeft},
+    {WM_RBUTTONDOWN, BackendEvent::Kind::MouseDown, mbRight},
+    {WM_RBUTTONUP, BackendEvent::Kind::MouseUp, mbRight},
+    {WM_MBUTTONDOWN, BackendEvent::Kind::MouseDown, mbMiddle},
+    {WM_MBUTTONUP, BackendEvent::Kind::MouseUp, mbMiddle},
+};
+
 constexpr int kIconResource = 1;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
@@ -190,6 +205,10 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
     result = 0;
     return true;
   };
+  // The class asks for no double-click messages (CS_DBLCLKS): a second
+  // press comes as a press.
+  for (const ButtonMessage& b : kButtonMessages)
+    if (message == b.message) return pointer(b.kind, b.button);
   switch (message) {
     case WM_PAINT: {
       // The DIB always holds the whole client area as last drawn, so an
@@ -239,20 +258,6 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
       Push(e);
       result = 0;
       return true;
-    // The class asks for no double-click messages (CS_DBLCLKS): a second
-    // press comes as a press.
-    case WM_LBUTTONDOWN:
-      return pointer(K::MouseDown, mbLeft);
-    case WM_LBUTTONUP:
-      return pointer(K::MouseUp, mbLeft);
-    case WM_RBUTTONDOWN:
-      return pointer(K::MouseDown, mbRight);
-    case WM_RBUTTONUP:
-      return pointer(K::MouseUp, mbRight);
-    case WM_MBUTTONDOWN:
-      return pointer(K::MouseDown, mbMiddle);
-    case WM_MBUTTONUP:
-      return pointer(K::MouseUp, mbMiddle);
     case WM_KEYDOWN:
     case WM_KEYUP:
       e.key = MapKey(kWin32Keys, static_cast<long long>(wParam));
