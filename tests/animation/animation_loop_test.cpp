@@ -106,22 +106,28 @@ TEST_F(AnimationLoop, NextPressContinuesFromPastAWholeTurn) {
 }
 
 // Commands during the animation change the scene from the next frame on,
-// and the loop goes on. GO is held with the right button here, which leaves
-// the left one free to click elsewhere.
+// and the loop goes on. GO holds the pointer while it is pressed, so the
+// commands come from the keyboard: Tab and Space press reset, Shift+Tab and
+// an arrow pick a ratio.
 TEST_F(AnimationLoop, CommandsDuringTheAnimationTakeEffectWithoutStoppingIt) {
-  enum { kReset, kMode, kRatio, kRelease, kDone } next = kReset;
+  enum { kReset, kRatio, kRelease, kDone } next = kReset;
+  ASSERT_EQ(app.form->FocusedControl(), app.form->ratiogroup);
   atPoll = [&](int) {
     // Each command resets the orbit, so the frames count from it again.
     switch (next) {
       case kReset:
-        if (FramesDone() == 100) QueueClick(app.form->resetBtn), next = kMode;
-        break;
-      case kMode:
-        if (FramesDone() == 50) QueueClick(app.form->modebox), next = kRatio;
+        if (FramesDone() == 100) {
+          app.backend.Key(KeyCode::Tab);
+          app.backend.Key(KeyCode::Space);
+          next = kRatio;
+        }
         break;
       case kRatio:
-        // the "1 : 4" item; the reset click took the focus from the group
-        if (FramesDone() == 30) app.QueueRatioClick(3), next = kRelease;
+        if (FramesDone() == 50) {
+          app.backend.Key(KeyCode::Tab, true);
+          app.backend.Key(KeyCode::Down);  // "1 : 4"
+          next = kRelease;
+        }
         break;
       case kRelease:
         if (FramesDone() == 20) ReleaseGo(mbRight), next = kDone;
@@ -134,10 +140,10 @@ TEST_F(AnimationLoop, CommandsDuringTheAnimationTakeEffectWithoutStoppingIt) {
   EXPECT_EQ(next, kDone);
   EXPECT_FALSE(running);
   EXPECT_EQ(FramesDone(), 21);
-  EXPECT_EQ(scene.rollMode, 0);
   EXPECT_EQ(app.form->ratiogroup->ItemIndex(), 3);
-  EXPECT_EQ(scene.fixedRadius, 300);
-  EXPECT_EQ(scene.rollRadius, 75);
+  EXPECT_EQ(scene.rollMode, 1);
+  EXPECT_EQ(scene.fixedRadius, 200);
+  EXPECT_EQ(scene.rollRadius, 50);
 }
 
 // The wait repaints what a resize or an uncovering asks for, and the loop

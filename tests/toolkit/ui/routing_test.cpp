@@ -1,7 +1,7 @@
 // The form's routing of pointer and keyboard input to its controls, through
-// the headless backend as a real window delivers it: capture by the left
-// button, enter and leave, the form's own OnMouseMove, focus and Tab, and
-// ProcessMessages called from inside a handler.
+// the headless backend as a real window delivers it: capture by a press of
+// any button, enter and leave, the form's own OnMouseMove, focus and Tab,
+// and ProcessMessages called from inside a handler.
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,24 @@ TEST(PointerRouting, ButtonsReachTheirControls) {
        },
        {"box enter", "box move 10,10", "box down L 10,10", "box move -60,480", "box up L -60,480",
         "box leave"}},
-      {"right press captures nothing: moves and release go where the pointer is",
+      {"right press captures: the release over another control reaches the pressed one",
        [](RoutingTestForm& f) {
          f.Move(P::kInBox);
          f.Press(P::kInBox, mbRight);
          f.Move(P::kInLabel);
          f.Release(P::kInLabel, mbRight);
        },
-       {"box enter", "box move 10,10", "box down R 10,10", "box leave", "label enter",
-        "label move 20,10", "label up R 20,10"}},
+       {"box enter", "box move 10,10", "box down R 10,10", "box move 20,90", "box up R 20,90",
+        "box leave", "label enter"}},
+      {"middle press captures: the release outside the window reaches the pressed one",
+       [](RoutingTestForm& f) {
+         f.Move(P::kInLabel);
+         f.Press(P::kInLabel, mbMiddle);
+         f.Move(P::kOutside);
+         f.Release(P::kOutside, mbMiddle);
+       },
+       {"label enter", "label move 20,10", "label down M 20,10", "label move -60,400",
+        "label up M -60,400", "label leave"}},
       {"right press and release on the paint box",
        [](RoutingTestForm& f) {
          f.Move(P::kInBox);
@@ -74,6 +83,24 @@ TEST(PointerRouting, ButtonsReachTheirControls) {
          f.Press(P::kInLabel, mbRight);
        },
        {"box enter", "box move 10,10", "box down L 10,10", "box move 20,90", "box down R 20,90"}},
+      {"left press and release while the right button is held go to the pressed control",
+       [](RoutingTestForm& f) {
+         f.Move(P::kInBox);
+         f.Press(P::kInBox, mbRight);
+         f.Move(P::kInLabel);
+         f.Press(P::kInLabel);
+         f.Release(P::kInLabel);
+       },
+       {"box enter", "box move 10,10", "box down R 10,10", "box move 20,90", "box down L 20,90",
+        "box up L 20,90"}},
+      {"middle press on the background captures nothing: the release goes where it is made",
+       [](RoutingTestForm& f) {
+         f.Move(P::kOnBackground);
+         f.Press(P::kOnBackground, mbMiddle);
+         f.Move(P::kInLabel);
+         f.Release(P::kInLabel, mbMiddle);
+       },
+       {"form move 250,170", "label enter", "label move 20,10", "label up M 20,10"}},
       {"left press on the background captures nothing: the release goes where it is made",
        [](RoutingTestForm& f) {
          f.Move(P::kOnBackground);
@@ -92,9 +119,9 @@ TEST(PointerRouting, ButtonsReachTheirControls) {
   }
 }
 
-// The backend captures the pointer for a left press on a control only, and
-// lets it go at that button's release.
-TEST(PointerRouting, OnlyALeftPressOnAControlCapturesThePointer) {
+// The backend captures the pointer for a press of any button on a control,
+// and lets it go at that button's release.
+TEST(PointerRouting, APressOnAControlCapturesThePointer) {
   struct Case {
     const char* what;
     TPoint at;
@@ -105,8 +132,10 @@ TEST(PointerRouting, OnlyALeftPressOnAControlCapturesThePointer) {
       {"left on the paint box", P::kInBox, mbLeft, true},
       {"left on the label", P::kInLabel, mbLeft, true},
       {"left on the background", P::kOnBackground, mbLeft, false},
-      {"right on the paint box", P::kInBox, mbRight, false},
-      {"middle on the label", P::kInLabel, mbMiddle, false},
+      {"right on the paint box", P::kInBox, mbRight, true},
+      {"middle on the label", P::kInLabel, mbMiddle, true},
+      {"right on the background", P::kOnBackground, mbRight, false},
+      {"middle on the background", P::kOnBackground, mbMiddle, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,52 +206,120 @@ TEST(PointerRouting, HoverChangesSendLeaveThenEnter) {
       });
 }
 
-// While the left button holds the capture, the pressed control hears every
-// move, the hovered control stays as it was and the form hears nothing; the
+const char* Letter(TMouseButton b) { return b == mbLeft ? "L" : b == mbRight ? "R" : "M"; }
+
+// While a button holds the capture, the pressed control hears every move,
+// the hovered control stays as it was and the form hears nothing; the
 // release settles the hover where the pointer is.
 TEST(PointerRouting, CaptureHoldsTheHoverUntilTheRelease) {
-  RoutingTestForm f;
-  RunSteps(
-      f,
-      {
-          {"press on the paint box",
-           [](auto& f) {
-             f.Move(P::kInBox);
-             f.Press(P::kInBox);
-           },
-           {"box enter", "box move 10,10", "box down L 10,10"}},
-          {"over the label", [](auto& f) { f.Move(P::kInLabel); }, {"box move 20,90"}},
-          {"over the background", [](auto& f) { f.Move(P::kOnBackground); }, {"box move 230,150"}},
-          {"the pointer leaves the window",
-           [](auto& f) { f.backend.Push({BackendEvent::Kind::PointerLeftWindow}); },
-           {}},
-          {"released over the label",
-           [](auto& f) { f.Release(P::kInLabel); },
-           {"box up L 20,90", "box leave", "label enter"}},
-          {"free again: the next move goes to the label",
-           [](auto& f) {
-             f.Move({41, 110});
-           },
-           {"label move 21,10"}},
-      });
+  for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) {
+    SCOPED_TRACE(Letter(b));
+    const std::string l = Letter(b);
+    RoutingTestForm f;
+    RunSteps(
+        f,
+        {
+            {"press on the paint box",
+             [b](auto& f) {
+               f.Move(P::kInBox);
+               f.Press(P::kInBox, b);
+             },
+             {"box enter", "box move 10,10", "box down " + l + " 10,10"}},
+            {"over the label", [](auto& f) { f.Move(P::kInLabel); }, {"box move 20,90"}},
+            {"over the background",
+             [](auto& f) { f.Move(P::kOnBackground); },
+             {"box move 230,150"}},
+            {"the pointer leaves the window",
+             [](auto& f) { f.backend.Push({BackendEvent::Kind::PointerLeftWindow}); },
+             {}},
+            {"released over the label",
+             [b](auto& f) { f.Release(P::kInLabel, b); },
+             {"box up " + l + " 20,90", "box leave", "label enter"}},
+            {"free again: the next move goes to the label",
+             [](auto& f) {
+               f.Move({41, 110});
+             },
+             {"label move 21,10"}},
+        });
+  }
+}
+
+// A second button pressed and released during a capture goes to the
+// capturing control and neither ends the capture nor moves the hover: that
+// waits for the last button held to come up.
+TEST(PointerRouting, CaptureLastsUntilNoButtonIsHeld) {
+  struct Pair {
+    TMouseButton first, second;
+  };
+  for (const Pair p : {Pair{mbLeft, mbRight}, Pair{mbRight, mbMiddle}, Pair{mbMiddle, mbLeft}}) {
+    const std::string first = Letter(p.first), second = Letter(p.second);
+    SCOPED_TRACE(first + " then " + second);
+    RoutingTestForm f;
+    f.Move(P::kInBox);
+    f.Press(P::kInBox, p.first);
+    f.Process();
+    RunSteps(f, {
+                    {"second button pressed and released over the label",
+                     [&](auto& f) {
+                       f.Move(P::kInLabel);
+                       f.Press(P::kInLabel, p.second);
+                       f.Release(P::kInLabel, p.second);
+                     },
+                     {"box move 20,90", "box down " + second + " 20,90",
+                      "box up " + second + " 20,90"}},
+                    {"still captured: moves go to the paint box",
+                     [](auto& f) { f.Move({41, 110}); },
+                     {"box move 21,90"}},
+                    {"first button released over the label",
+                     [&](auto& f) { f.Release({41, 110}, p.first); },
+                     {"box up " + first + " 21,90", "box leave", "label enter"}},
+                });
+    EXPECT_FALSE(f.backend.PointerCaptured());
+    EXPECT_EQ(f.form->HeldButtons(), 0u);
+  }
 }
 
 // A release the window never heard of is delivered to the control holding
 // the capture, where the pointer was last seen, at the next round of
-// messages.
+// messages; the capture ends once no button is held.
 TEST(PointerRouting, LostReleaseReachesTheCapturingControl) {
+  for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) {
+    SCOPED_TRACE(Letter(b));
+    RoutingTestForm f;
+    f.Move(P::kInBox);
+    f.Press(P::kInBox, b);
+    f.Move(P::kInLabel);
+    f.Process();
+    ASSERT_TRUE(f.backend.PointerCaptured());
+    f.log.clear();
+    f.backend.LoseRelease(b);
+    f.Process();
+    EXPECT_EQ(f.log, (Log{std::string("box up ") + Letter(b) + " 20,90", "box leave", "label enter"}));
+    EXPECT_FALSE(f.backend.PointerCaptured());
+    EXPECT_EQ(f.form->HeldButtons(), 0u);
+  }
+}
+
+// A lost release of one of two buttons held: the capture stays with the
+// other, and so does the hover.
+TEST(PointerRouting, LostReleaseOfOneOfTwoButtonsKeepsTheCapture) {
   RoutingTestForm f;
   f.Move(P::kInBox);
   f.Press(P::kInBox);
   f.Move(P::kInLabel);
+  f.Press(P::kInLabel, mbMiddle);
   f.Process();
-  ASSERT_TRUE(f.backend.PointerCaptured());
   f.log.clear();
-  f.backend.LoseRelease();
+  f.backend.LoseRelease(mbMiddle);
+  f.Process();
+  EXPECT_EQ(f.log, (Log{"box up M 20,90"}));
+  EXPECT_TRUE(f.backend.PointerCaptured());
+  EXPECT_EQ(f.form->HeldButtons(), 1u << mbLeft);
+  f.log.clear();
+  f.Release(P::kInLabel);
   f.Process();
   EXPECT_EQ(f.log, (Log{"box up L 20,90", "box leave", "label enter"}));
   EXPECT_FALSE(f.backend.PointerCaptured());
-  EXPECT_EQ(f.form->HeldButtons(), 0u);
 }
 
 TPoint CentreOf(const TControl* c) { return {c->Left + c->Width / 2, c->Top + c->Height / 2}; }
@@ -303,10 +400,11 @@ TEST(ProcessMessages, InsideAHandlerDeliversPendingInputAndRepaints) {
   f.Release(P::kInBox);
   f.Move(P::kInLabel);
   f.Press(P::kInLabel, mbMiddle);
+  f.Release(P::kInLabel, mbMiddle);
   f.Process();
-  EXPECT_EQ(f.log,
-            (Log{"box enter", "box move 10,10", "box down begins", "box up L 10,10", "box leave",
-                 "label enter", "label move 20,10", "label down M 20,10", "box down ends"}));
+  EXPECT_EQ(f.log, (Log{"box enter", "box move 10,10", "box down begins", "box up L 10,10",
+                        "box leave", "label enter", "label move 20,10", "label down M 20,10",
+                        "label up M 20,10", "box down ends"}));
   EXPECT_EQ(labelInside, clRed);
   EXPECT_FALSE(f.backend.PointerCaptured());
 }

@@ -155,14 +155,14 @@ void TForm::MouseButton(const BackendEvent& e, bool down) {
   TControl* target = capture_ ? capture_ : ControlAtPos(e.x, e.y);
   if (down) {
     buttons_ |= bit;
-    if (e.button == mbLeft && !capture_ && target) {
+    if (!capture_ && target) {
       capture_ = target;
       backend_.SetPointerCapture(true);
     }
     if (target && target->CanFocus()) SetFocus(target);
   } else {
     buttons_ &= ~bit;
-    if (e.button == mbLeft && capture_) {
+    if (capture_ && buttons_ == 0) {
       capture_ = nullptr;
       backend_.SetPointerCapture(false);
     }
@@ -202,7 +202,8 @@ void TForm::Dispatch(const BackendEvent& e) {
       break;
     case K::MouseUp:
       MouseButton(e, false);
-      if (!closed_) {
+      // The release that ends a capture settles the hover; one during it leaves it.
+      if (!closed_ && !capture_) {
         UpdateHover(e.x, e.y, TRect{0, 0, clientWidth_, clientHeight_}.Contains(e.x, e.y));
       }
       break;

@@ -7,10 +7,11 @@
 //   another sends Leave to the old and then Enter to the new. While a control
 //   has the pointer captured the hovered one stays as it is, and the release
 //   settles it.
-// - The control pressed with the left button captures the pointer until that
-//   button is up: it gets every pointer event meanwhile, its release included,
-//   even outside itself or outside the window. Other buttons go to the
-//   control under the pointer unless a capture is on.
+// - A press of any button on a control captures the pointer for it until no
+//   button is held: it gets every pointer event meanwhile, the presses and
+//   releases of other buttons and its own release included, even outside
+//   itself or outside the window. A press on the background captures
+//   nothing.
 // - The window's own OnMouseMove fires only over its background.
 // - A repaint fills the invalid rectangle with the background colour, runs
 //   OnPaint clipped to it, then paints the controls that meet it. Drawing
