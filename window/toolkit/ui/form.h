@@ -6,7 +6,7 @@
 // - The control under the pointer is the hovered one; crossing from one to
 //   another sends Leave to the old and then Enter to the new. While a control
 //   has the pointer captured the hovered one stays as it is, and the release
-//   settles it.
+//   that ends the capture settles it.
 // - A press of any button on a control captures the pointer for it until no
 //   button is held: it gets every pointer event meanwhile, the presses and
 //   releases of other buttons and its own release included, even outside
@@ -75,7 +75,7 @@ class TForm : public TObject, private CanvasTarget {
   unsigned HeldButtons() const { return buttons_; }
   // Delivers the releases of these buttons that never came, as if they had
   // arrived now where the pointer was last seen: to the control holding the
-  // capture, which then lets it go.
+  // capture, which lets it go once no button is held.
   void ReleaseMissedButtons(unsigned missed);
 
   // The window's pixels and clip, for the canvases of the controls.
