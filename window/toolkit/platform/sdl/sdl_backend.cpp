@@ -118,6 +118,7 @@ void SdlBackend::CreateHiddenWindow(const std::string& title, int clientWidth, i
   SDL_SetWindowMaximumSize(window_, maxUnits, maxUnits);
   frame_.Resize(clientWidth, clientHeight);
   ChoosePresenter();
+  presenterConnection_ = presenter_->ConnectionDescriptor();
 }
 
 void SdlBackend::ChooseScale(int clientWidth, int clientHeight) {
@@ -141,19 +142,13 @@ void SdlBackend::ChoosePresenter() {
     noOwnPresenter_ = "turned off";
   }
   if (!presenter_ && driver_->HasWindowSurface()) presenter_ = MakeSurfacePresenter(window_, why);
-  if (presenter_) {
-    presenterConnection_ = presenter_->ConnectionDescriptor();
-    return;
-  }
+  if (presenter_) return;
   std::string textureWhy;
   // A renderer may make SDL destroy the window and create another.
   driver_->ForgetWindow();
   presenter_ = MakeTexturePresenter(window_, textureWhy);
   driver_->WatchWindow(window_);
-  if (presenter_) {
-    presenterConnection_ = presenter_->ConnectionDescriptor();
-    return;
-  }
+  if (presenter_) return;
   if (!why.empty()) why += "; ";
   why += textureWhy;
   const int depth = driver_->ScreenDepth(window_);
@@ -268,9 +263,7 @@ bool SdlBackend::WaitEvent() {
   const int timeoutMs = buttonHeld ? 20 : -1;
   if (presenter_ && presenter_->SendsLater()) FlushPresenter();
   // Where the driver names its connection the program sleeps on it, which
-  // arms none of SDL's wake-up messages (sdl_connection_wait.h); a
-  // presenter that sends later makes no round trip at the window's teardown
-  // that would get such a message to the server before the window goes.
+  // arms none of SDL's wake-up messages (sdl_connection_wait.h).
   const int connection = window_ ? driver_->ConnectionDescriptor(window_) : -1;
   if (connection >= 0) {
     WaitForSdlEvent(*driver_, window_, connection, presenterConnection_, timeoutMs);
