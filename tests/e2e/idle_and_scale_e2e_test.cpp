@@ -28,7 +28,7 @@ int ProgramPid(const Session& s) {
 }
 
 // An idle window wakes only when something comes. A program that looks for
-// events every millisecond wakes some 2000 times in the 2 s counted, and
+// events every millisecond wakes some 1800 times in the 2 s counted, and
 // more slowly on a busy machine still hundreds of times; one that sleeps
 // wakes only for what the X server sends, which with nothing going on is
 // nothing, however busy the machine.
