@@ -1,5 +1,6 @@
-// Whole-number scaling: the factor from the screen's dpi, and the pixel
-// repetition that shows the 1x picture at that factor.
+// Whole-number scaling: the factor from the screen's dpi, fitted to the
+// screen's work area, and the pixel repetition that shows the 1x picture at
+// that factor.
 
 #include "window/toolkit/platform/display_scale.h"
 
@@ -23,16 +24,54 @@ TEST(ScaleForDpi, NearestWholeNumberOfNinetySixHalvesUpAtLeastOne) {
       {"48", 1},   {"1", 1},   {"0", 1},      // never below 1
       {"-192", 1}, {"", 1},    {"dpi", 1},    // no number
       {" 192", 2}, {"nan", 1}, {"inf", 1},    //
-      {"1e9", 10},                            // the largest window bounds it
+      {"1e9", kMaxWindowSide},                // no overflow
   };
-  for (const Case& c : cases) EXPECT_EQ(ScaleForDpi(c.dpi, 754), c.factor) << "Xft.dpi " << c.dpi;
+  for (const Case& c : cases) EXPECT_EQ(ScaleForDpi(c.dpi), c.factor) << "Xft.dpi " << c.dpi;
 }
 
-TEST(ScaleForDpi, KeepsTheScaledWindowWithinTheLargestSize) {
-  EXPECT_EQ(ScaleForDpi("960", 754), 10);  // 7540 fits in 8192
-  EXPECT_EQ(ScaleForDpi("9600", 754), 10);
-  EXPECT_EQ(ScaleForDpi("9600", 8192), 1);
-  EXPECT_EQ(ScaleForDpi("9600", 20000), 1);
+// The program's client area at 1x, which the window shows at the scale.
+constexpr PixelSize kClient{754, 629};
+
+// The client area on the screen for a work area and the desktop's Xft.dpi:
+// the desktop's factor, stepped down until the client area fits.
+TEST(ScaleToFit, TheDesktopsFactorStepsDownUntilTheClientAreaFitsTheWorkArea) {
+  struct Case {
+    PixelSize workArea;
+    const char* dpi;
+    PixelSize shown;
+  };
+  const Case cases[] = {
+      {{3840, 2160}, "192", {1508, 1258}},   // 2x fits
+      {{3840, 2160}, "288", {2262, 1887}},   // 3x fits
+      {{3840, 2160}, "384", {2262, 1887}},   // 4x is 2516 high: 3x
+      {{3840, 2160}, "1e9", {2262, 1887}},   // as high as fits
+      {{1280, 1024}, "144", {754, 629}},     // 1508 wide: 1x
+      {{1280, 1024}, "240", {754, 629}},     //
+      {{1280, 1024}, "1e9", {754, 629}},     //
+      {{1920, 1440}, "192", {1508, 1258}},   // 2x fits
+      {{1920, 1200}, "192", {754, 629}},     // a panel takes what 2x needs
+      {{1508, 1258}, "192", {1508, 1258}},   // exactly
+      {{1507, 1258}, "192", {754, 629}},     // a pixel short in width
+      {{1508, 1257}, "192", {754, 629}},     // ... in height
+      {{640, 480}, "192", {754, 629}},       // not even 1x fits: 1x
+      {{1280, 1024}, "96", {754, 629}},      //
+      {{20000, 20000}, "1e9", {7540, 6290}}, // the largest window bounds it
+      {{0, 0}, "192", {1508, 1258}},         // unknown: only the largest
+      {{0, 0}, "1e9", {7540, 6290}},         // window bounds it
+  };
+  for (const Case& c : cases) {
+    const int scale = ScaleToFit(ScaleForDpi(c.dpi), kClient, c.workArea);
+    EXPECT_EQ(kClient.width * scale, c.shown.width)
+        << c.workArea.width << " x " << c.workArea.height << " at " << c.dpi << " dpi";
+    EXPECT_EQ(kClient.height * scale, c.shown.height)
+        << c.workArea.width << " x " << c.workArea.height << " at " << c.dpi << " dpi";
+  }
+}
+
+TEST(ScaleToFit, AWindowLargerThanTheLargestStaysAtOne) {
+  EXPECT_EQ(ScaleToFit(10, {8192, 100}, {0, 0}), 1);
+  EXPECT_EQ(ScaleToFit(10, {100, 20000}, {40000, 40000}), 1);
+  EXPECT_EQ(ScaleToFit(10, {4096, 100}, {0, 0}), 2);
 }
 
 std::vector<Pixel> Picture(int w, int h) {

@@ -4,12 +4,28 @@
 #include <charconv>
 #include <cmath>
 
-int ScaleForDpi(std::string_view text, int minSide) {
+int ScaleForDpi(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   double dpi = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
   if (error != std::errc() || !std::isfinite(dpi) || dpi <= 0) return 1;
-  const int most = std::max(1, kMaxWindowSide / std::max(1, minSide));
   const double factor = std::floor(dpi / 96 + 0.5);
-  return static_cast<int>(std::clamp(factor, 1.0, static_cast<double>(most)));
+  return static_cast<int>(std::clamp(factor, 1.0, static_cast<double>(kMaxWindowSide)));
+}
+
+namespace {
+
+// The largest factor at which side pixels fit in room; 0 where none does.
+int FactorWithin(int side, int room) { return room / std::max(1, side); }
+
+}  // namespace
+
+int ScaleToFit(int wanted, PixelSize client, PixelSize workArea) {
+  int most = std::min(FactorWithin(client.width, kMaxWindowSide),
+                      FactorWithin(client.height, kMaxWindowSide));
+  if (workArea.width > 0 && workArea.height > 0) {
+    most = std::min({most, FactorWithin(client.width, workArea.width),
+                     FactorWithin(client.height, workArea.height)});
+  }
+  return std::max(1, std::min(wanted, most));
 }

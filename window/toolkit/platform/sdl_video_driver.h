@@ -40,6 +40,10 @@ class SdlPresenter {
   // Sends everything and waits until the screen has it, before the window
   // goes.
   virtual void Finish() {}
+  // The descriptor of a connection of the presenter's own to the display;
+  // -1 where it has none. The idle wait watches it for a failure only: what
+  // else comes on it, the presenter reads when it next presents.
+  virtual int ConnectionDescriptor() const { return -1; }
 };
 
 // A window-system event that SDL passed on (SDL_SYSWMEVENT) and that
@@ -58,16 +62,18 @@ class SdlVideoDriver {
   // the kinds of event the driver relies on.
   virtual void Prepare() {}
 
-  // Whether SDL's window units are screen pixels. Then the scale is
-  // ChooseScale's and stays, and sizes and pointer positions come in units
-  // of scale per client pixel. Otherwise the units are the compositor's,
-  // and the scale is SDL's window pixels per unit, followed on every resize.
+  // Whether SDL's window units are screen pixels. Then the scale is the
+  // desktop's (DesktopScale), stepped down until the window fits the
+  // screen's work area, and stays; sizes and pointer positions come in
+  // units of scale per client pixel. Otherwise the units are the
+  // compositor's, and the scale is SDL's window pixels per unit, followed
+  // on every resize.
   virtual bool UnitsAreScreenPixels() const { return false; }
-  // The scale for a window whose larger client side is largestSide; asked
-  // only where UnitsAreScreenPixels.
-  virtual int ChooseScale(SDL_Window* window, int largestSide) {
+  // The whole-number scale the desktop asks of windows on the window's
+  // screen, before the window is fitted to the screen; asked only where
+  // UnitsAreScreenPixels.
+  virtual int DesktopScale(SDL_Window* window) {
     (void)window;
-    (void)largestSide;
     return 1;
   }
 
@@ -102,6 +108,23 @@ class SdlVideoDriver {
   // areas to draw again: SDL's exposed events are then left aside, and a
   // resize needs only what the window system exposes drawn.
   virtual bool ReportsExposedAreas() const { return false; }
+  // The descriptor of SDL's connection to the window system, on which
+  // everything SDL's event pump reads arrives, so that an idle window can
+  // sleep on it (poll) between events; -1 where the driver cannot say, and
+  // SDL's own wait is used.
+  virtual int ConnectionDescriptor(SDL_Window* window) {
+    (void)window;
+    return -1;
+  }
+  // Just before sleeping on that descriptor: sends the requests the window
+  // system's client library still holds, and says whether events have been
+  // read off the connection already and wait in the library's own queue,
+  // where the descriptor shows nothing of them.
+  virtual bool EventsAlreadyRead(SDL_Window* window) {
+    (void)window;
+    return false;
+  }
+
   // When SDL asks to quit: why, if the connection to the display is what
   // failed; empty otherwise.
   virtual std::string LostConnection(SDL_Window* window) {

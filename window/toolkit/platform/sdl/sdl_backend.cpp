@@ -14,6 +14,7 @@
 
 #include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/display_scale.h"
+#include "window/toolkit/platform/sdl/sdl_connection_wait.h"
 #include "window/toolkit/platform/sdl/sdl_presenter.h"
 #include "window/toolkit/platform/sdl/sdl_video_drivers.h"
 
@@ -44,6 +45,16 @@ int PixelsPerUnit(SDL_Window* window, int& w, int& h, int& pw, int& ph) {
   SDL_GetWindowSize(window, &w, &h);
   SDL_GetWindowSizeInPixels(window, &pw, &ph);
   return std::max(1, pw / std::max(1, w));
+}
+
+// The work area of the window's screen: what a window manager leaves to
+// windows (_NET_WORKAREA on X11), else the whole screen; 0 x 0 when SDL
+// cannot tell.
+PixelSize UsableArea(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect area{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) return {};
+  return {area.w, area.h};
 }
 
 }  // namespace
@@ -107,11 +118,13 @@ void SdlBackend::CreateHiddenWindow(const std::string& title, int clientWidth, i
   SDL_SetWindowMaximumSize(window_, maxUnits, maxUnits);
   frame_.Resize(clientWidth, clientHeight);
   ChoosePresenter();
+  presenterConnection_ = presenter_->ConnectionDescriptor();
 }
 
 void SdlBackend::ChooseScale(int clientWidth, int clientHeight) {
   if (driver_->UnitsAreScreenPixels()) {
-    translator_.scale = driver_->ChooseScale(window_, std::max(clientWidth, clientHeight));
+    translator_.scale = ScaleToFit(driver_->DesktopScale(window_), {clientWidth, clientHeight},
+                                   UsableArea(window_));
     translator_.unitsPerPixel = translator_.scale;
     return;
   }
@@ -195,6 +208,7 @@ void SdlBackend::DestroyWindow() {
   if (presenter_) presenter_->Finish();
   driver_->ForgetWindow();
   presenter_.reset();
+  presenterConnection_ = -1;
   usesOwnPresenter_ = false;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -246,27 +260,20 @@ bool SdlBackend::WaitEvent() {
   // While SDL counts a button as held, wake now and then, so the toolkit can
   // see whether it really is: its release may never come.
   const bool buttonHeld = (SDL_GetMouseState(nullptr, nullptr) & kSdlButtons) != 0;
-  if (!presenter_ || !presenter_->SendsLater()) {
-    if (buttonHeld) {
-      SDL_WaitEventTimeout(nullptr, 20);
-      return true;
-    }
-    return SDL_WaitEvent(nullptr) == 1;
+  const int timeoutMs = buttonHeld ? 20 : -1;
+  if (presenter_ && presenter_->SendsLater()) FlushPresenter();
+  // Where the driver names its connection the program sleeps on it, which
+  // arms none of SDL's wake-up messages (sdl_connection_wait.h).
+  const int connection = window_ ? driver_->ConnectionDescriptor(window_) : -1;
+  if (connection >= 0) {
+    WaitForSdlEvent(*driver_, window_, connection, presenterConnection_, timeoutMs);
+    return true;
   }
-  FlushPresenter();
-  // While SDL_WaitEvent blocks, every event SDL queues makes it send the
-  // window a wake-up message over a second connection of its own; a close
-  // that destroys the window during such a wait can leave that message to
-  // reach the server after the window is gone (BadWindow). A presenter that
-  // sends later makes no round trip at the window's teardown that would
-  // get the message there first, so the wait here looks for events every
-  // millisecond instead, which arms no wake-up.
-  for (int waited = 0; !(buttonHeld && waited >= 20); ++waited) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-    SDL_Delay(1);
+  if (buttonHeld) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+    return true;
   }
-  return true;
+  return SDL_WaitEvent(nullptr) == 1;
 }
 
 void SdlBackend::SetPointerCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }

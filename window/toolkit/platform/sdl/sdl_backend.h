@@ -63,6 +63,9 @@ class SdlBackend : public Backend, private SdlEventTranslator::Window {
   SdlEventTranslator translator_{*this};  // holds the scale
   bool oversize_ = false;
   std::unique_ptr<SdlPresenter> presenter_;
+  // The presenter's own connection, which the idle wait watches; -1 where
+  // it has none, or once it failed.
+  int presenterConnection_ = -1;
   bool usesOwnPresenter_ = false;
   std::string noOwnPresenter_;
   // When the last present ended, in performance-counter ticks.

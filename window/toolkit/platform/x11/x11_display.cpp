@@ -26,10 +26,10 @@ Display* DisplayOf(SDL_Window* window, ::Window* id = nullptr) {
 
 int OnXError(Display* d, XErrorEvent* e) {
   // SDL wakes a blocked SDL_WaitEvent with a message it sends the window
-  // over a second connection (sdl_backend.cpp's WaitEvent). A window we
-  // destroyed while such a message was on its way makes the server answer
-  // it with BadWindow; nothing is lost with it, as the window it was to
-  // wake is gone.
+  // over a second connection (sdl_backend.cpp's WaitEvent; the wait there
+  // on X11 does not use it). A window we destroyed while such a message was
+  // on its way makes the server answer it with BadWindow; nothing is lost
+  // with it, as the window it was to wake is gone.
   if (e->error_code == BadWindow && e->request_code == X_SendEvent && e->resourceid != watched)
     return 0;
   if (watched != 0 && e->resourceid == watched &&
@@ -67,6 +67,18 @@ std::string X11XftDpi(SDL_Window* window) {
 int X11ScreenDepth(SDL_Window* window) {
   Display* d = DisplayOf(window);
   return d ? DefaultDepth(d, DefaultScreen(d)) : 0;
+}
+
+int X11ConnectionDescriptor(SDL_Window* window) {
+  Display* d = DisplayOf(window);
+  return d ? ConnectionNumber(d) : -1;
+}
+
+bool X11FlushAndFindQueuedEvents(SDL_Window* window) {
+  Display* d = DisplayOf(window);
+  if (!d) return false;
+  XFlush(d);
+  return XEventsQueued(d, QueuedAlready) > 0;
 }
 
 void WatchX11Window(SDL_Window* window) {

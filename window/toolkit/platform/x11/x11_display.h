@@ -13,6 +13,11 @@ struct SDL_SysWMmsg;
 std::string X11XftDpi(SDL_Window* window);
 // The depth of the window's screen, in bits.
 int X11ScreenDepth(SDL_Window* window);
+// The descriptor of SDL's connection to the X server; -1 when unknown.
+int X11ConnectionDescriptor(SDL_Window* window);
+// Sends what Xlib holds back of SDL's requests, and says whether events are
+// already in Xlib's queue, read off the connection but not yet taken by SDL.
+bool X11FlushAndFindQueuedEvents(SDL_Window* window);
 
 // From now on an X protocol error or a lost connection ends the program with
 // one line (ExitForDisplayFailure) in place of Xlib's report and exit; an

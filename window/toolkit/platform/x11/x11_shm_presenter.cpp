@@ -324,3 +324,5 @@ void X11ShmPresenter::Finish() {
   impl_->Flush();
   impl_->WaitUntil([&] { return impl_->pending.empty(); });
 }
+
+int X11ShmPresenter::ConnectionDescriptor() const { return ConnectionNumber(impl_->dpy); }

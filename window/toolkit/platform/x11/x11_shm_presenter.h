@@ -42,6 +42,8 @@ class X11ShmPresenter {
   // Sends every put and waits until the server has done them all, so the
   // window can go without a put left to fail on it.
   void Finish();
+  // The descriptor of the presenter's own connection to the X server.
+  int ConnectionDescriptor() const;
 
   struct Impl;
 

@@ -1,7 +1,8 @@
 // SDL's x11 video driver (sdl_video_driver.h): the scale from Xft.dpi, our
 // own shared-memory presenter before SDL's native window surface, X's
 // expose and destroy events through SDL's system messages, X errors and a
-// lost connection, and a button release put back into Xlib's queue.
+// lost connection, the connections an idle window sleeps on, and a button
+// release put back into Xlib's queue.
 // Relies on x11_display, x11_pointer and x11_shm_presenter.
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ class ShmPresenter : public SdlPresenter {
   bool Flush(std::string& error) override { return shm_->Flush() || Lost(error); }
   bool SendsLater() const override { return true; }
   void Finish() override { shm_->Finish(); }
+  int ConnectionDescriptor() const override { return shm_->ConnectionDescriptor(); }
 
  private:
   static bool Lost(std::string& error) {
@@ -49,9 +51,7 @@ class X11VideoDriver : public SdlVideoDriver {
   // X has no scale of its own: the desktop says it through Xft.dpi, and the
   // window is made scale times larger in screen pixels.
   bool UnitsAreScreenPixels() const override { return true; }
-  int ChooseScale(SDL_Window* window, int largestSide) override {
-    return ScaleForDpi(X11XftDpi(window), largestSide);
-  }
+  int DesktopScale(SDL_Window* window) override { return ScaleForDpi(X11XftDpi(window)); }
 
   std::unique_ptr<SdlPresenter> MakeOwnPresenter(SDL_Window* window, std::string& why) override {
     auto shm = X11ShmPresenter::ForSdlWindow(window, &why);
@@ -65,6 +65,10 @@ class X11VideoDriver : public SdlVideoDriver {
   void ForgetWindow() override { ForgetX11Window(); }
   SdlWindowNotice ReadSystemEvent(const SDL_SysWMmsg* msg) override { return ReadX11Event(msg); }
   bool ReportsExposedAreas() const override { return true; }
+  int ConnectionDescriptor(SDL_Window* window) override { return X11ConnectionDescriptor(window); }
+  bool EventsAlreadyRead(SDL_Window* window) override {
+    return X11FlushAndFindQueuedEvents(window);
+  }
   // A lost connection ends the program in Xlib's handler (WatchX11Window).
 
   bool KnowsHeldButtons() const override { return true; }

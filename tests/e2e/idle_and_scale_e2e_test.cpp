@@ -1,0 +1,111 @@
+// An idle window sleeps between events, and a high-density scale that would
+// not fit on the screen steps down until the window does.
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/x_session.h"
+
+namespace e2e {
+namespace {
+
+// The program's count of the times it gave up the processor of its own
+// accord (/proc/PID/status), each the end of one wait; -1 when unknown.
+long VoluntaryContextSwitches(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    long count = -1;
+    if (fields >> name >> count && name == "voluntary_ctxt_switches:") return count;
+  }
+  return -1;
+}
+
+int ProgramPid(const Session& s) {
+  const CommandResult found = RunCommand({"xdotool", "getwindowpid", std::to_string(s.WindowId())});
+  return found.status == 0 ? std::atoi(found.out.c_str()) : -1;
+}
+
+// An idle window wakes only when something comes. A program that looks for
+// events every millisecond wakes some 1800 times in the 2 s counted, and
+// more slowly on a busy machine still hundreds of times; one that sleeps
+// wakes only for what the X server sends, which with nothing going on is
+// nothing, however busy the machine.
+constexpr double kCounted = 2;
+constexpr long kMostWakes = 50;
+
+testing::AssertionResult SleepsWhileIdle(Session& s, int pid, const char* when) {
+  if (!s.WaitUntilIdle(kSanitized ? 60 : 30))
+    return testing::AssertionFailure() << when << ": the program never came to rest";
+  const long before = VoluntaryContextSwitches(pid);
+  Sleep(kCounted);
+  const long after = VoluntaryContextSwitches(pid);
+  std::printf("%s: %ld wakes in %.0f s idle\n", when, after - before, kCounted);
+  if (before < 0 || after < 0) return testing::AssertionFailure() << when << ": no count in /proc";
+  if (after - before < kMostWakes) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << when << ": woke " << (after - before) << " times in "
+                                     << kCounted << " s idle (at most " << kMostWakes
+                                     << " for a program that sleeps)";
+}
+
+// With our own shared-memory presenter (the server has MIT-SHM), after the
+// start and again after an animation.
+TEST(IdleWindow, SleepsUntilSomethingComes) {
+  Session s;
+  ASSERT_TRUE(StartShowingTheRendering(s));
+  const int pid = ProgramPid(s);
+  ASSERT_GT(pid, 0) << "no process owns the window";
+  EXPECT_TRUE(SleepsWhileIdle(s, pid, "after the start"));
+
+  ASSERT_TRUE(HoldGo(s));
+  s.Up();
+  EXPECT_TRUE(SleepsWhileIdle(s, pid, "after GO is released"));
+  // Asleep, it still answers at once: a press on the mode box switches it
+  // to inside.
+  s.Move(Where("modebox"));
+  s.Down();
+  s.Up();
+  EXPECT_TRUE(s.WaitForArea(kModeBox, Snapshot({"click:modebox"}), "mode box pressed while idle",
+                            kSanitized ? 60 : 30));
+}
+
+struct SmallScreenCase {
+  const char* name;
+  int width, height;
+  const char* dpi;
+  // The work area a window manager announces (_NET_WORKAREA), or none.
+  const char* workArea;
+};
+
+void PrintTo(const SmallScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenTooSmallForTheScale : public testing::TestWithParam<SmallScreenCase> {};
+
+// 2x (1508 x 1258) fits neither case; the client area at 1x does, and is
+// the window in-process, pixel for pixel.
+TEST_P(ScreenTooSmallForTheScale, ShowsTheWindowAtOneTimes) {
+  const SmallScreenCase& c = GetParam();
+  Session s({c.width, c.height, 24, std::string("Xft.dpi: ") + c.dpi});
+  if (*c.workArea) {
+    const CommandResult set = RunCommand(
+        {"xprop", "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", c.workArea});
+    ASSERT_EQ(set.status, 0) << "xprop could not set _NET_WORKAREA";
+  }
+  s.Start();
+  s.MoveAway();
+  const Image shown = s.Client();
+  EXPECT_EQ(shown.width, kClientWidth);
+  EXPECT_EQ(shown.height, kClientHeight);
+  EXPECT_TRUE(s.WaitForClient(Snapshot(), "start at 1x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenTooSmallForTheScale,
+    testing::Values(SmallScreenCase{"Screen1280x1024At144Dpi", 1280, 1024, "144", ""},
+                    SmallScreenCase{"WorkArea1920x1200Of1920x1440At192Dpi", 1920, 1440, "192",
+                                    "0,40,1920,1200"}),
+    [](const testing::TestParamInfo<SmallScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
