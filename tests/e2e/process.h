@@ -61,6 +61,8 @@ class Program {
   void Stop();
 
   bool Running();
+  // Its process id while it runs (for /proc), else -1.
+  pid_t Pid() const { return pid_; }
   void Signal(int signal);
   // Waits for it to end; its exit status, or -1 on timeout or when it did
   // not exit normally.

@@ -47,6 +47,8 @@ class Session {
   // The signal that ended the program, or 0.
   int ProgramSignal() const { return program_.EndingSignal(); }
   void SignalProgram(int signal) { program_.Signal(signal); }
+  // The program's process id while it runs, else -1.
+  pid_t ProgramPid() const { return program_.Pid(); }
   // Kills the X server (and weston) at once, as a crash would.
   void KillServer() { server_.Kill(); }
   const std::string& DisplayName() const { return server_.DisplayName(); }

@@ -62,4 +62,28 @@ TEST(ClientBuffer, ClipKeepsThePartInsideTheClientArea) {
   }
 }
 
+// 2^46 pixels, four bytes each: more than a 47-bit address space holds, so
+// no allocator can give it, whatever the machine.
+TEST(ClientBuffer, ASizeWhoseMemoryCannotBeHadKeepsThePixelsItHad) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reports an allocation this large as an error instead of "
+                  "failing it";
+#else
+  ClientBuffer b;
+  ASSERT_TRUE(b.Resize(4, 3));
+  Fill(b);
+  const Pixel* pixels = b.Surface().pixels;
+  EXPECT_FALSE(b.Resize(1 << 24, 1 << 22));
+  const PixelView p = b.Surface();
+  EXPECT_EQ(p.pixels, pixels);
+  ASSERT_EQ(p.width, 4);
+  ASSERT_EQ(p.height, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(p.Row(y)[x], static_cast<Pixel>(100 * y + x + 1));
+  // And it grows again when the memory is there.
+  EXPECT_TRUE(b.Resize(5, 3));
+  EXPECT_EQ(b.Surface().Row(2)[3], static_cast<Pixel>(204));
+#endif
+}
+
 }  // namespace

@@ -70,4 +70,8 @@ class Backend {
   // window system to show in task bars and switchers; backends without such
   // a place ignore it.
   virtual void SetWindowIcon(const PixelView& /*icon*/) {}
+  // The window's own colour, which it shows where it has no pixels to show:
+  // while the memory for a larger client area cannot be had, everything
+  // beyond the client area it keeps.
+  virtual void SetWindowColor(TColor /*color*/) {}
 };

@@ -11,7 +11,9 @@ class ClientBuffer {
  public:
   // Pixels of the buffer's own at a new size: what both sizes share is kept,
   // so that only newly exposed areas need drawing; the rest starts black.
-  void Resize(int width, int height);
+  // False, with the pixels and size as they were, when the memory for the
+  // new size cannot be had.
+  bool Resize(int width, int height);
   // The platform's pixels, rows packed width apart; ours until Release.
   void Adopt(Pixel* pixels, int width, int height);
   // No client area any more.

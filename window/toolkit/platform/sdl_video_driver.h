@@ -37,6 +37,10 @@ class SdlPresenter {
   }
   // Whether Present leaves work for Flush.
   virtual bool SendsLater() const { return false; }
+  // Whether the presenter shows less than it was given, or shows it more
+  // slowly, because the memory it wanted for the window's size could not be
+  // had; it tries again when the size changes.
+  virtual bool ShortOfMemory() const { return false; }
   // Sends everything and waits until the screen has it, before the window
   // goes.
   virtual void Finish() {}
@@ -99,6 +103,16 @@ class SdlVideoDriver {
   virtual void WatchWindow(SDL_Window* window) { (void)window; }
   // The window is about to go by our own hand, or to be made again by SDL.
   virtual void ForgetWindow() {}
+  // Has the window system show `colour` in the window outside `picture`
+  // (screen pixels), now and whenever that part is exposed; a window system
+  // that cannot leaves it as it is.
+  virtual void ShowColourOutside(SDL_Window* window, const TRect& picture, TColor colour) {
+    (void)window;
+    (void)picture;
+    (void)colour;
+  }
+  // Undoes ShowColourOutside: the window system shows nothing of its own.
+  virtual void StopShowingColour(SDL_Window* window) { (void)window; }
   // What a window-system event SDL passed on means.
   virtual SdlWindowNotice ReadSystemEvent(const SDL_SysWMmsg* msg) {
     (void)msg;

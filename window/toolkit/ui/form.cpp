@@ -14,6 +14,7 @@ void TForm::CreateHiddenWindow(int clientWidth, int clientHeight) {
   clientWidth_ = clientWidth;
   clientHeight_ = clientHeight;
   backend_.CreateHiddenWindow(Caption, clientWidth, clientHeight);
+  backend_.SetWindowColor(Color);
   windowCreated_ = true;
 }
 

@@ -14,15 +14,17 @@ namespace {
 
 struct FakeWindow : SdlEventTranslator::Window {
   bool sizeFollowed = true;  // false: above the largest size, or no window
+  bool drawAll = false;      // the client area it had did not show all it should
   int width = 300;
   int height = 200;
   SdlWindowNotice notice;
   int quits = 0;
 
-  bool FollowSize(int& w, int& h) override {
+  bool FollowSize(int& w, int& h, bool& all) override {
     if (!sizeFollowed) return false;
     w = width;
     h = height;
+    all = drawAll;
     return true;
   }
   SdlWindowNotice ReadSystemEvent(const SDL_SysWMmsg*) override { return notice; }
@@ -183,6 +185,9 @@ std::vector<Case> Cases() {
        With(Expect(K::Resized), size(300, 200, false))},
       {"resized, the window system exposes what shows", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED),
        2, 2, true, With(Expect(K::Resized), size(300, 200, true))},
+      {"resized after a client area that did not show all: all to draw",
+       WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), 1, 1, true,
+       With(Expect(K::Resized), size(300, 200, false)), [](FakeWindow& w) { w.drawAll = true; }},
       {"resized above the largest size: nothing until it is back",
        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), 1, 1, true, std::nullopt,
        [](FakeWindow& w) { w.sizeFollowed = false; }},

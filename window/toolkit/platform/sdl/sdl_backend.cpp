@@ -7,12 +7,16 @@
 
 #include <SDL.h>
 
+#include <errno.h>  // program_invocation_short_name
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "window/toolkit/platform/display_failure.h"
+#include "window/toolkit/graphics/pixel_repeat.h"
 #include "window/toolkit/platform/display_scale.h"
 #include "window/toolkit/platform/sdl/sdl_connection_wait.h"
 #include "window/toolkit/platform/sdl/sdl_presenter.h"
@@ -38,6 +42,19 @@ int SdlButton(TMouseButton b) {
 }
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// The parts of the window whose memory may fall short (BufferShortage).
+constexpr unsigned kClientPixels = 1;
+constexpr unsigned kPresenterMemory = 2;
+
+void WarnOfShortage(const std::string& warning) {
+  std::fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, warning.c_str());
+  std::fflush(stderr);
+}
+
+std::string Size(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
 
 // SDL's window pixels per window unit: the compositor's output scale where
 // the units are its own.
@@ -94,7 +111,7 @@ bool SdlBackend::Open() {
   return true;
 }
 
-SdlBackend::SdlBackend() = default;
+SdlBackend::SdlBackend() : shortage_(WarnOfShortage) {}
 
 SdlBackend::~SdlBackend() {
   DestroyWindow();
@@ -160,7 +177,7 @@ void SdlBackend::ChoosePresenter() {
                         std::string(SDL_GetCurrentVideoDriver()) + " driver (" + why + ")");
 }
 
-bool SdlBackend::FollowSize(int& clientWidth, int& clientHeight) {
+bool SdlBackend::FollowSize(int& clientWidth, int& clientHeight, bool& drawAll) {
   if (!window_) return false;
   int w = 0, h = 0, pw = 0, ph = 0;
   const int pixelsPerUnit = PixelsPerUnit(window_, w, h, pw, ph);
@@ -177,7 +194,24 @@ bool SdlBackend::FollowSize(int& clientWidth, int& clientHeight) {
     return false;
   }
   oversize_ = false;
-  frame_.Resize(CeilDiv(pw, scale), CeilDiv(ph, scale));
+  const int width = CeilDiv(pw, scale);
+  const int height = CeilDiv(ph, scale);
+  if (frame_.Resize(width, height)) {
+    shortage_.Enough(kClientPixels);
+    if (colourShown_) {
+      // What the window system showed must be drawn now.
+      driver_->StopShowingColour(window_);
+      colourShown_ = false;
+      drawAll = true;
+    }
+  } else {
+    shortage_.Short(kClientPixels, "not enough memory for a " + Size(width, height) +
+                                       " client area; the window shows its last " +
+                                       Size(frame_.Width(), frame_.Height()) +
+                                       " pixels until it can have more");
+    driver_->ShowColourOutside(window_, ScaledRect(frame_.Surface().Bounds(), scale), color_);
+    colourShown_ = true;
+  }
   clientWidth = frame_.Width();
   clientHeight = frame_.Height();
   return true;
@@ -227,6 +261,14 @@ void SdlBackend::Present(const TRect& r0) {
   std::string why;
   if (!presenter_->Present(frame_.Surface(), r, translator_.scale, why))
     ExitForDisplayFailure("cannot show the window's picture: " + why);
+  if (presenter_->ShortOfMemory()) {
+    shortage_.Short(kPresenterMemory, "not enough memory to show a " +
+                                          Size(frame_.Width(), frame_.Height()) +
+                                          " client area at once; it is shown in parts, or not "
+                                          "at all, until there is more");
+  } else {
+    shortage_.Enough(kPresenterMemory);
+  }
   lastPresent_ = SDL_GetPerformanceCounter();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "window/toolkit/platform/backend.h"
+#include "window/toolkit/platform/buffer_shortage.h"
 #include "window/toolkit/platform/client_buffer.h"
 #include "window/toolkit/platform/input_pump_throttle.h"
 #include "window/toolkit/platform/sdl/sdl_event_translator.h"
@@ -47,13 +48,14 @@ class SdlBackend : public Backend, private SdlEventTranslator::Window {
   bool QueryHeldButtons(unsigned& mask) override;
   void ForgetHeldButton(TMouseButton button) override;
   void SetWindowIcon(const PixelView& icon) override;
+  void SetWindowColor(TColor color) override { color_ = color; }
 
  private:
   void ChooseScale(int clientWidth, int clientHeight);
   void ChoosePresenter();
   void FlushPresenter();
   // SdlEventTranslator::Window
-  bool FollowSize(int& clientWidth, int& clientHeight) override;
+  bool FollowSize(int& clientWidth, int& clientHeight, bool& drawAll) override;
   SdlWindowNotice ReadSystemEvent(const SDL_SysWMmsg* msg) override;
   void QuitRequested() override;
 
@@ -70,8 +72,14 @@ class SdlBackend : public Backend, private SdlEventTranslator::Window {
   std::string noOwnPresenter_;
   // When the last present ended, in performance-counter ticks.
   unsigned long long lastPresent_ = 0;
-  // The client area at 1x. Every part is drawn before it is shown.
+  // The client area at 1x. Every part is drawn before it is shown. When the
+  // memory for the window's size cannot be had it keeps the size it had,
+  // and the window system shows the window's colour beyond it.
   ClientBuffer frame_;
+  TColor color_ = 0;
+  bool colourShown_ = false;  // beyond frame_, by the window system
+  // One warning while the client area or the presenter's memory falls short.
+  BufferShortage shortage_;
   InputPumpThrottle pump_;
   // The last answer to QueryHeldButtons and when it was asked, in
   // performance-counter ticks; how often at most it asks the window system.

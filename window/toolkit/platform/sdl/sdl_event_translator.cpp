@@ -94,12 +94,15 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, BackendEvent& out) {
           out.kind = K::Exposed;
           return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (!window_.FollowSize(out.width, out.height)) return false;
+        {
+          bool drawAll = false;
+          if (!window_.FollowSize(out.width, out.height, drawAll)) return false;
           out.kind = K::Resized;
           // The window system exposes what the new size shows; nothing
           // beyond the screen.
-          out.exposesItself = driverExposes;
+          out.exposesItself = driverExposes && !drawAll;
           return true;
+        }
         case SDL_WINDOWEVENT_CLOSE:
           out.kind = K::CloseRequested;
           return true;

@@ -16,8 +16,10 @@ class SdlEventTranslator {
    public:
     virtual ~Window() = default;
     // The window's size changed: follows it. False while there is no window
-    // or it is above the largest size we draw; else the new client size.
-    virtual bool FollowSize(int& clientWidth, int& clientHeight) = 0;
+    // or it is above the largest size we draw; else the new client size,
+    // and in drawAll whether everything must be drawn whatever the window
+    // system exposes (the client area it had did not show all it should).
+    virtual bool FollowSize(int& clientWidth, int& clientHeight, bool& drawAll) = 0;
     // A window-system event SDL passed on.
     virtual SdlWindowNotice ReadSystemEvent(const SDL_SysWMmsg* msg) = 0;
     // SDL asks to quit (the program may end here when the display is gone).

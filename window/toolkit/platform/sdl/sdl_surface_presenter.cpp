@@ -1,6 +1,7 @@
 // Presenting through SDL's window surface. On X11 (with the framebuffer
 // acceleration hint off) the surface is an MIT-SHM image in the screen's own
-// format, and a present puts only the changed rectangle.
+// format, and a present puts only the changed rectangle. A surface SDL
+// cannot make at the window's size is a shortage of memory, not a failure.
 
 #include <SDL.h>
 
@@ -20,12 +21,12 @@ class SurfacePresenter : public SdlPresenter {
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
   bool Present(PixelView frame, const TRect& r, int scale, std::string& error) override {
-    // The surface is made again after every resize.
+    // The surface is made again after every resize, and the memory for it
+    // may not be had at the new size: then nothing shows until a present
+    // finds it again.
     SDL_Surface* s = SDL_GetWindowSurface(window_);
-    if (!s) {
-      error = SDL_GetError();
-      return false;
-    }
+    noSurface_ = s == nullptr;
+    if (!s) return true;
     const TRect out = ScaledRect(r, scale).Intersect({0, 0, s->w, s->h});
     if (out.IsEmpty()) return true;
     const int w = out.Width(), h = out.Height();
@@ -51,9 +52,12 @@ class SurfacePresenter : public SdlPresenter {
     return true;
   }
 
+  bool ShortOfMemory() const override { return noSurface_; }
+
  private:
   SDL_Window* window_;
   std::vector<Pixel> scratch_;
+  bool noSurface_ = false;
 };
 
 }  // namespace

@@ -22,17 +22,27 @@ class TexturePresenter : public SdlPresenter {
   bool Present(PixelView frame, const TRect& r, int scale, std::string& error) override {
     TRect update = r;
     if (!texture_ || width_ != frame.width || height_ != frame.height) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   frame.width, frame.height);
-      if (!texture_ || SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) != 0) {
+      // A texture that cannot be had at the new size leaves the old one
+      // showing what fits in it.
+      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                            SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+      short_ = !made && texture_;
+      if (made) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = made;
+        if (SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) != 0) {
+          error = SDL_GetError();
+          return false;
+        }
+        width_ = frame.width;
+        height_ = frame.height;
+        update = frame.Bounds();
+      } else if (!texture_) {
         error = SDL_GetError();
         return false;
       }
-      width_ = frame.width;
-      height_ = frame.height;
-      update = frame.Bounds();
     }
+    update = update.Intersect({0, 0, width_, height_});
     if (!update.IsEmpty()) {
       const SDL_Rect rect{update.left, update.top, update.Width(), update.Height()};
       if (SDL_UpdateTexture(texture_, &rect, frame.Row(update.top) + update.left,
@@ -50,11 +60,14 @@ class TexturePresenter : public SdlPresenter {
     return true;
   }
 
+  bool ShortOfMemory() const override { return short_; }
+
  private:
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  bool short_ = false;  // texture_ is smaller than the frame
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/key_map.h"
@@ -148,8 +149,10 @@ void Win32Backend::DestroyWindow() {
 }
 
 void Win32Backend::ResizeBuffer(int width, int height) {
-  FreeBuffer();
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0) {
+    FreeBuffer();
+    return;
+  }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -158,11 +161,31 @@ void Win32Backend::ResizeBuffer(int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;  // bytes B, G, R, unused: a 0x00RRGGBB word
   void* bits = nullptr;
-  memoryDc_ = CreateCompatibleDC(nullptr);
-  buffer_ = CreateDIBSection(memoryDc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!memoryDc_ || !buffer_ || !bits) Fail(LastErrorText("CreateDIBSection"));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP made = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (!dc || !made || !bits) {
+    const std::string why = LastErrorText("CreateDIBSection");
+    if (made) DeleteObject(made);
+    if (dc) DeleteDC(dc);
+    if (!buffer_) Fail(why);  // no buffer at all to show
+    shortage_.Short(1, "not enough memory for a " + std::to_string(width) + " x " +
+                           std::to_string(height) + " client area (" + why +
+                           "); the window shows its last " + std::to_string(pixels_.Width()) +
+                           " x " + std::to_string(pixels_.Height()) +
+                           " pixels until it can have more");
+    return;
+  }
+  FreeBuffer();
+  memoryDc_ = dc;
+  buffer_ = made;
   previousBitmap_ = SelectObject(memoryDc_, buffer_);
   pixels_.Adopt(static_cast<Pixel*>(bits), width, height);
+  shortage_.Enough(1);
+}
+
+void Win32Backend::Warn(const std::string& warning) {
+  std::fprintf(stderr, "warning: %s\n", warning.c_str());
+  std::fflush(stderr);
 }
 
 void Win32Backend::FreeBuffer() {
@@ -215,10 +238,21 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
       // exposed part is shown from it directly.
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
+      const RECT& r = paint.rcPaint;
       if (dc && memoryDc_) {
-        const RECT& r = paint.rcPaint;
         BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDc_, r.left, r.top,
                SRCCOPY);
+      }
+      // Beyond a buffer kept smaller than the client area: the window's
+      // colour, right of it and below it.
+      const RECT beyond[] = {{std::max<long>(r.left, pixels_.Width()), r.top, r.right, r.bottom},
+                             {r.left, std::max<long>(r.top, pixels_.Height()),
+                              std::min<long>(r.right, pixels_.Width()), r.bottom}};
+      for (const RECT& b : beyond) {
+        if (!dc || b.left >= b.right || b.top >= b.bottom) continue;
+        HBRUSH brush = CreateSolidBrush(color_);  // TColor is a COLORREF
+        FillRect(dc, &b, brush);
+        DeleteObject(brush);
       }
       EndPaint(window_, &paint);
       result = 0;
@@ -234,8 +268,8 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
       if (width == pixels_.Width() && height == pixels_.Height()) return false;
       ResizeBuffer(width, height);
       e.kind = K::Resized;
-      e.width = width;
-      e.height = height;
+      e.width = pixels_.Width();
+      e.height = pixels_.Height();
       Push(e);
       result = 0;
       return true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "window/toolkit/platform/backend.h"
+#include "window/toolkit/platform/buffer_shortage.h"
 #include "window/toolkit/platform/client_buffer.h"
 #include "window/toolkit/platform/input_pump_throttle.h"
 
@@ -33,6 +34,7 @@ class Win32Backend : public Backend {
   bool PollEvent(BackendEvent& e) override;
   bool WaitEvent() override;
   void SetPointerCapture(bool on) override;
+  void SetWindowColor(TColor color) override { color_ = color; }
 
   // The window procedure's work, for the static procedure that finds this
   // backend by its window. Returns true when the message was handled and
@@ -42,9 +44,13 @@ class Win32Backend : public Backend {
 
  private:
   // Makes the pixel buffer the size of the client area; its pixels start
-  // black and the form repaints after the Resized event.
+  // black and the form repaints after the Resized event. When the memory
+  // for that size cannot be had it keeps the buffer it has (warning once
+  // per shortage), and the window shows its colour beyond it.
   void ResizeBuffer(int width, int height);
   void FreeBuffer();
+  // One warning line on stderr.
+  static void Warn(const std::string& warning);
   void Push(const BackendEvent& e) { queue_.push_back(e); }
   void PumpMessages();
 
@@ -53,6 +59,8 @@ class Win32Backend : public Backend {
   HBITMAP__* buffer_ = nullptr;
   void* previousBitmap_ = nullptr;  // what memoryDc_ held before buffer_
   ClientBuffer pixels_;             // buffer_'s pixels
+  TColor color_ = 0;                // shown beyond pixels_
+  BufferShortage shortage_{&Win32Backend::Warn};
   std::wstring className_;          // registered while not empty
   bool trackingLeave_ = false;
   std::deque<BackendEvent> queue_;

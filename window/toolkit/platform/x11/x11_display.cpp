@@ -9,6 +9,8 @@
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 
+#include <algorithm>
+
 #include "window/toolkit/platform/display_failure.h"
 
 namespace {
@@ -92,6 +94,44 @@ void WatchX11Window(SDL_Window* window) {
 }
 
 void ForgetX11Window() { watched = 0; }
+
+void SetX11WindowBackground(SDL_Window* window, TColor colour, const TRect& picture) {
+  ::Window id = 0;
+  Display* d = DisplayOf(window, &id);
+  if (!d) return;
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, id, &a)) return;
+  // The window is 24-bit xRGB (TrueColor or a pass-through DirectColor) or
+  // 16-bit, where SDL converts; the nearest pixel of its visual's masks.
+  const auto channel = [](unsigned v, unsigned long mask) -> unsigned long {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long top = mask >> shift;
+    return ((v * top + 127) / 255) << shift;
+  };
+  const Pixel p = ToPixel(colour);
+  XSetWindowBackground(d, id,
+                       channel((p >> 16) & 0xFF, a.visual->red_mask) |
+                           channel((p >> 8) & 0xFF, a.visual->green_mask) |
+                           channel(p & 0xFF, a.visual->blue_mask));
+  // Right of the picture, then below it.
+  if (a.width > picture.right)
+    XClearArea(d, id, picture.right, 0, static_cast<unsigned>(a.width - picture.right),
+               static_cast<unsigned>(a.height), False);
+  if (a.height > picture.bottom)
+    XClearArea(d, id, 0, picture.bottom, static_cast<unsigned>(std::min(a.width, picture.right)),
+               static_cast<unsigned>(a.height - picture.bottom), False);
+  XFlush(d);
+}
+
+void ClearX11WindowBackground(SDL_Window* window) {
+  ::Window id = 0;
+  Display* d = DisplayOf(window, &id);
+  if (!d) return;
+  XSetWindowBackgroundPixmap(d, id, None);
+  XFlush(d);
+}
 
 SdlWindowNotice ReadX11Event(const SDL_SysWMmsg* msg) {
   SdlWindowNotice notice;

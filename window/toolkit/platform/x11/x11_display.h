@@ -26,5 +26,11 @@ void WatchX11Window(SDL_Window* window);
 // The window is about to be destroyed by us.
 void ForgetX11Window();
 
+// The window's background: `colour`, which the server shows in every part
+// exposed from now on, with the window cleared to it outside `picture`; or
+// none (SDL's), where the server leaves exposed parts for us to draw.
+void SetX11WindowBackground(SDL_Window* window, TColor colour, const TRect& picture);
+void ClearX11WindowBackground(SDL_Window* window);
+
 // What an X event SDL passed on means for the watched window.
 SdlWindowNotice ReadX11Event(const SDL_SysWMmsg* msg);

@@ -73,11 +73,25 @@ bool IsLocalConnection(Display* dpy) {
 // server does the puts in order, so its completion of one frees every put
 // before it too. Each completion is a write by the server and a read by us,
 // on top of the one wake-up a frame the put itself costs the server.
+//
+// The ring follows the window: it holds two whole windows' worth, and is
+// made again at the next put when the window wants more, or less than half
+// of it. A ring is replaced only once the server has done every put from it,
+// and the old one is kept when the new one cannot be had; a put larger than
+// the ring then goes in bands of rows that fit.
 struct X11ShmPresenter::Impl {
   struct Put {
     std::size_t start = 0;
     std::size_t end = 0;
     bool asked = false;  // for a completion
+  };
+
+  // One shared-memory segment, attached on both sides.
+  struct Segment {
+    XShmSegmentInfo info{};
+    XImage* image = nullptr;  // describes each put in turn
+    bool attached = false;
+    std::size_t size = 0;  // bytes
   };
 
   Display* dpy = nullptr;
@@ -86,62 +100,86 @@ struct X11ShmPresenter::Impl {
   Visual* visual = nullptr;
   int depth = 0;
   int completionType = 0;
-  XShmSegmentInfo info{};
-  XImage* image = nullptr;  // describes each put in turn
-  bool attached = false;
-  std::size_t size = 0;     // of the segment, bytes
+  Segment ring;
   std::deque<Put> pending;  // puts the server has not completed, oldest first
   std::size_t unaskedBytes = 0;  // of the puts since the last that asked
+  // The ring size that could not be had, so it is not asked for again at
+  // every put; 0 when every ring asked for was made.
+  std::size_t refused = 0;
   bool unflushed = false;
   bool lost = false;
 
   ~Impl() {
     if (!dpy) return;
-    if (!lost && attached) {
+    if (!lost && ring.attached) {
       // The server finishes the puts it was asked for before it handles the
       // detach, and our mapping goes only after the round trip.
-      XShmDetach(dpy, &info);
+      XShmDetach(dpy, &ring.info);
+      ring.attached = false;
       XSync(dpy, False);
     }
-    FreeSegment();
+    Free(ring);
     if (gc) XFreeGC(dpy, gc);
     XCloseDisplay(dpy);
   }
 
   static void OnIoError(Display*, void* self) { static_cast<Impl*>(self)->lost = true; }
 
-  void FreeSegment() {
-    if (image) {
-      image->data = nullptr;  // the shared memory is not XDestroyImage's to free
-      XDestroyImage(image);
+  // Detaches the server (which does so after every put sent before) and
+  // frees our side.
+  void Free(Segment& s) {
+    if (s.attached && !lost) XShmDetach(dpy, &s.info);
+    if (s.image) {
+      s.image->data = nullptr;  // the shared memory is not XDestroyImage's to free
+      XDestroyImage(s.image);
     }
-    if (info.shmaddr) shmdt(info.shmaddr);
-    image = nullptr;
-    info = XShmSegmentInfo{};
-    attached = false;
-    size = 0;
-    pending.clear();
-    unaskedBytes = 0;
+    if (s.info.shmaddr) shmdt(s.info.shmaddr);
+    s = Segment{};
   }
 
   // Makes a segment of the given size and has the server attach it (a round
-  // trip).
-  bool Allocate(std::size_t bytes) {
-    image =
-        XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &info, 1, 1);
-    if (!image) return false;
-    info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (info.shmid < 0) return false;
-    void* at = shmat(info.shmid, nullptr, 0);
+  // trip); false, with nothing left behind, when either side cannot.
+  bool Make(std::size_t bytes, Segment& s) {
+    s.image =
+        XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &s.info, 1, 1);
+    if (!s.image) return false;
+    s.info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* at = s.info.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(s.info.shmid, nullptr, 0);
     // Marked for removal now, the memory goes when both sides detach, even
     // if this process dies first.
-    shmctl(info.shmid, IPC_RMID, nullptr);
-    if (at == reinterpret_cast<void*>(-1)) return false;
-    info.shmaddr = image->data = static_cast<char*>(at);
-    info.readOnly = False;
-    if (!WithoutError(dpy, [&] { attached = XShmAttach(dpy, &info) != 0; }) || lost) return false;
-    size = bytes;
-    return attached;
+    if (s.info.shmid >= 0) shmctl(s.info.shmid, IPC_RMID, nullptr);
+    if (at != reinterpret_cast<void*>(-1)) {
+      s.info.shmaddr = s.image->data = static_cast<char*>(at);
+      s.info.readOnly = False;
+      if (WithoutError(dpy, [&] { s.attached = XShmAttach(dpy, &s.info) != 0; }) && !lost &&
+          s.attached) {
+        s.size = bytes;
+        return true;
+      }
+    }
+    s.attached = false;  // the server refused it: nothing to detach
+    Free(s);
+    return false;
+  }
+
+  // Puts the ring's memory at `bytes` once the server is done with every
+  // put from it; false, with the ring as it was, when no segment of that
+  // size can be had.
+  bool Remake(std::size_t bytes) {
+    WaitUntil([&] { return pending.empty(); });
+    if (lost) return false;
+    Segment made;
+    if (!Make(bytes, made)) {
+      refused = bytes;
+      return false;
+    }
+    Free(ring);
+    ring = made;
+    // XShmPutImage finds the segment through the image.
+    ring.image->obdata = reinterpret_cast<char*>(&ring.info);
+    refused = 0;
+    unaskedBytes = 0;
+    return true;
   }
 
   // Reads what the server has sent without waiting, and frees the puts it
@@ -183,12 +221,12 @@ struct X11ShmPresenter::Impl {
   bool Fits(std::size_t n, std::size_t& at) const {
     if (pending.empty()) {
       at = 0;
-      return n <= size;
+      return n <= ring.size;
     }
     const std::size_t tail = pending.front().start;
     const std::size_t head = pending.back().end;
     if (head > tail) {
-      if (head + n <= size) {
+      if (head + n <= ring.size) {
         at = head;
         return true;
       }
@@ -217,42 +255,70 @@ struct X11ShmPresenter::Impl {
     }
   }
 
+  // Rounded up to whole cache lines, so no two puts share one.
+  static std::size_t PutBytes(int w, int h) {
+    return (static_cast<std::size_t>(w) * h * sizeof(Pixel) + 63) & ~std::size_t{63};
+  }
+
+  // Follows the window's size: more room when a put would not fit, less
+  // when the ring is more than twice what the window wants. A size refused
+  // before is not asked for again until the window wants another.
+  void FollowWindow(std::size_t wanted, std::size_t putBytes) {
+    const bool grow = putBytes > ring.size;
+    const bool shrink = ring.size > 2 * wanted;
+    if (!grow && !shrink) {
+      if (refused && wanted <= ring.size) refused = 0;
+      return;
+    }
+    const std::size_t bytes = std::max(wanted, putBytes);
+    if (bytes != refused) Remake(bytes);
+  }
+
+  // Puts the screen rectangle `out` of frame at scale, packed row after row
+  // into `bytes` of the ring, once they fit.
+  void PutBand(const PixelView& frame, int scale, const TRect& out, std::size_t bytes) {
+    std::size_t at = 0;
+    WaitUntil([&] { return Fits(bytes, at); });
+    if (lost) return;
+    const int w = out.Width();
+    const int h = out.Height();
+    char* data = ring.info.shmaddr + at;
+    RepeatPixels(frame, scale, out, reinterpret_cast<Pixel*>(data), w);
+    XImage* image = ring.image;
+    image->width = w;
+    image->height = h;
+    image->bytes_per_line = w * static_cast<int>(sizeof(Pixel));
+    image->data = data;
+    unaskedBytes += bytes;
+    const bool ask = unaskedBytes >= ring.size / 4;
+    if (ask) unaskedBytes = 0;
+    XShmPutImage(dpy, window, gc, image, 0, 0, out.left, out.top, static_cast<unsigned>(w),
+                 static_cast<unsigned>(h), ask);
+    pending.push_back({at, at + bytes, ask});
+    unflushed = true;
+  }
+
   bool Present(const PixelView& frame, const TRect& dirty, int scale) {
     if (lost) return false;
     const TRect r = dirty.Intersect(frame.Bounds());
     if (r.IsEmpty()) return true;
-    const int w = r.Width() * scale;
-    const int h = r.Height() * scale;
-    // Rounded up to whole cache lines, so no two puts share one.
-    const std::size_t bytes = (static_cast<std::size_t>(w) * h * sizeof(Pixel) + 63) & ~63u;
+    const TRect out = ScaledRect(r, scale);
+    const int w = out.Width();
     // Room for two whole windows' worth: a repaint of everything never
     // waits for the frame before it.
-    const std::size_t wanted =
-        2 * static_cast<std::size_t>(frame.width) * frame.height * scale * scale * sizeof(Pixel);
-    if (bytes > size) {
-      // Rare (the window grew): wait until no put reads the old segment.
-      WaitUntil([&] { return pending.empty(); });
-      if (!lost && attached) XShmDetach(dpy, &info);
-      FreeSegment();
-      if (lost || !Allocate(std::max(wanted, bytes))) return false;
-    }
-    std::size_t at = 0;
-    WaitUntil([&] { return Fits(bytes, at); });
+    const std::size_t wanted = 2 * PutBytes(frame.width * scale, frame.height * scale);
+    FollowWindow(wanted, PutBytes(w, out.Height()));
     if (lost) return false;
-
-    // The image is the rectangle alone, packed row after row.
-    RepeatPixels(frame, scale, ScaledRect(r, scale), reinterpret_cast<Pixel*>(info.shmaddr + at), w);
-    image->width = w;
-    image->height = h;
-    image->bytes_per_line = w * static_cast<int>(sizeof(Pixel));
-    image->data = info.shmaddr + at;
-    unaskedBytes += bytes;
-    const bool ask = unaskedBytes >= size / 4;
-    if (ask) unaskedBytes = 0;
-    XShmPutImage(dpy, window, gc, image, 0, 0, r.left * scale, r.top * scale,
-                 static_cast<unsigned>(w), static_cast<unsigned>(h), ask);
-    pending.push_back({at, at + bytes, ask});
-    unflushed = true;
+    // In bands of as many rows as the ring holds; one band unless the ring
+    // could not grow. Nothing is put when not even one row fits.
+    int rows = static_cast<int>(
+        std::min<std::size_t>(out.Height(), ring.size / (static_cast<std::size_t>(w) * sizeof(Pixel))));
+    while (rows > 0 && PutBytes(w, rows) > ring.size) --rows;
+    if (rows == 0) return true;
+    for (int top = out.top; top < out.bottom && !lost; top += rows) {
+      const TRect band{out.left, top, out.right, std::min(out.bottom, top + rows)};
+      PutBand(frame, scale, band, PutBytes(w, band.Height()));
+    }
     return !lost;
   }
 
@@ -300,10 +366,10 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::ForSdlWindow(SDL_Window* sdlWi
   values.graphics_exposures = False;
   impl->gc = XCreateGC(dpy, impl->window, GCGraphicsExposures, &values);
   impl->completionType = XShmGetEventBase(dpy) + ShmCompletion;
-  const auto windowBytes =
-      static_cast<std::size_t>(std::max(a.width, 1)) * std::max(a.height, 1) * sizeof(Pixel);
-  if (!impl->Allocate(2 * windowBytes)) return fail("the X server cannot attach our shared memory");
-  const XImage* image = impl->image;
+  const std::size_t windowBytes = Impl::PutBytes(std::max(a.width, 1), std::max(a.height, 1));
+  if (!impl->Make(2 * windowBytes, impl->ring))
+    return fail("the X server cannot attach our shared memory");
+  const XImage* image = impl->ring.image;
   if (image->bits_per_pixel != 32 ||
       image->byte_order != (HostIsLittleEndian() ? LSBFirst : MSBFirst))
     return fail("the window's pixels are not 32-bit words in our byte order");
@@ -319,6 +385,8 @@ bool X11ShmPresenter::Present(const PixelView& frame, const TRect& dirty, int sc
 }
 
 bool X11ShmPresenter::Flush() { return impl_->Flush(); }
+
+bool X11ShmPresenter::ShortOfMemory() const { return impl_->refused > impl_->ring.size; }
 
 void X11ShmPresenter::Finish() {
   impl_->Flush();

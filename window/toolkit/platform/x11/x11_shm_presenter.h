@@ -39,6 +39,10 @@ class X11ShmPresenter {
   bool Present(const PixelView& frame, const TRect& dirty, int scale);
   // Sends the puts not yet sent; false when the connection is lost.
   bool Flush();
+  // Whether the shared memory is smaller than the window wants because no
+  // more could be had; puts then go in bands of rows, or not at all when
+  // not even one row fits.
+  bool ShortOfMemory() const;
   // Sends every put and waits until the server has done them all, so the
   // window can go without a put left to fail on it.
   void Finish();

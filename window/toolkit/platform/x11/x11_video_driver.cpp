@@ -25,6 +25,7 @@ class ShmPresenter : public SdlPresenter {
   }
   bool Flush(std::string& error) override { return shm_->Flush() || Lost(error); }
   bool SendsLater() const override { return true; }
+  bool ShortOfMemory() const override { return shm_->ShortOfMemory(); }
   void Finish() override { shm_->Finish(); }
   int ConnectionDescriptor() const override { return shm_->ConnectionDescriptor(); }
 
@@ -63,6 +64,10 @@ class X11VideoDriver : public SdlVideoDriver {
 
   void WatchWindow(SDL_Window* window) override { WatchX11Window(window); }
   void ForgetWindow() override { ForgetX11Window(); }
+  void ShowColourOutside(SDL_Window* window, const TRect& picture, TColor colour) override {
+    SetX11WindowBackground(window, colour, picture);
+  }
+  void StopShowingColour(SDL_Window* window) override { ClearX11WindowBackground(window); }
   SdlWindowNotice ReadSystemEvent(const SDL_SysWMmsg* msg) override { return ReadX11Event(msg); }
   bool ReportsExposedAreas() const override { return true; }
   int ConnectionDescriptor(SDL_Window* window) override { return X11ConnectionDescriptor(window); }
