@@ -2,9 +2,11 @@
 // with standard descriptors closed, signalled before its window exists, or
 // pointed at no display it can use.
 
+#include <fcntl.h>
 #include <signal.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -55,21 +57,23 @@ TEST_P(ClosedStandardDescriptors, OnX11ShowThePictureAndACloseEndsWithStatusZero
   EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
 }
 
-// Weston draws no window decorations here; the desktop's close is SIGTERM.
-TEST_P(ClosedStandardDescriptors, OnWestonShowThePictureAndSigtermEndsWithStatusZero) {
-  Session s{ServerOptions{1024, 768, 24, "", true}};
-  RunCommand({"xdotool", "mousemove", "4", "4"});  // over weston's panel
-  ASSERT_NO_FATAL_FAILURE(s.StartWayland(Snapshot(), WithRedirections(GetParam().redirections)));
-  s.SignalProgram(SIGTERM);
-  EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, ClosedStandardDescriptors,
                          testing::Values(ClosedCase{"AllThree", "<&- >&- 2>&-"},
                                          ClosedCase{"OnlyStderr", "2>&-"}),
                          [](const testing::TestParamInfo<ClosedCase>& info) {
                            return info.param.name;
                          });
+
+// Under weston a closed stderr is the compositor's socket's number. Weston
+// draws no window decorations here; the desktop's close is SIGTERM.
+TEST(ClosedStderr, OnWestonShowsThePictureAndSigtermEndsWithStatusZero) {
+  const NoFonts noFonts;
+  Session s{ServerOptions{1024, 768, 24, "", true}};
+  RunCommand({"xdotool", "mousemove", "4", "4"});  // over weston's panel
+  ASSERT_NO_FATAL_FAILURE(s.StartWayland(Snapshot(), WithRedirections("2>&-")));
+  s.SignalProgram(SIGTERM);
+  EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
+}
 
 // Whether the program's libraries are loaded, so that main is about to run.
 bool Loaded(pid_t pid) {
@@ -146,7 +150,17 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class Refusal : public testing::TestWithParam<RefusalCase> {};
 
+// Descriptors the test runner left open (CTest's among them) would reach
+// the program and count against its limit.
+void KeepInheritedDescriptorsFromChildren() {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    if (fd > 2) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+  }
+}
+
 TEST_P(Refusal, EndsWithOneLineNamingTheCause) {
+  KeepInheritedDescriptorsFromChildren();
   XServer server(ServerOptions{}, {});
   ASSERT_TRUE(server.Connected());
   const std::string runtime = ScratchDir().string();
