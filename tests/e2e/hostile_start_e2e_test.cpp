@@ -146,6 +146,9 @@ struct RefusalCase {
   const char* name;
   const char* shell;  // run with DISPLAY at the running server
   const char* cause;  // a word of the cause the line must name
+  // The sanitizers' runtime opens descriptors of its own (reading the
+  // memory map for its checks) and fails under a limit of four.
+  bool sanitizersStandIt = true;
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class Refusal : public testing::TestWithParam<RefusalCase> {};
@@ -160,6 +163,7 @@ void KeepInheritedDescriptorsFromChildren() {
 }
 
 TEST_P(Refusal, EndsWithOneLineNamingTheCause) {
+  if (kSanitized && !GetParam().sanitizersStandIt) GTEST_SKIP() << "not under the sanitizers";
   KeepInheritedDescriptorsFromChildren();
   XServer server(ServerOptions{}, {});
   ASSERT_TRUE(server.Connected());
@@ -191,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "unset XDG_RUNTIME_DIR; SDL_VIDEODRIVER=wayland exec \"$0\"",
                     "XDG_RUNTIME_DIR is unset"},
         RefusalCase{"EmptyDisplay", "DISPLAY= exec \"$0\"", "DISPLAY is empty"},
-        RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors"}),
+        RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace
