@@ -5,12 +5,14 @@
 #include "window/toolkit/ui/application.h"
 #include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/platform_backend.h"
+#include "window/toolkit/platform/process_start.h"
 
 // The version, findable in the binary (strings orvandel | grep '@(#)').
 [[gnu::used]] static const char kVersion[] = "@(#)orvandel " ORVANDEL_VERSION;
 
 int main() {
   NameProgramForFailures("orvandel", "Orvandel");
+  PrepareProcess();
   // The cycle counter is measured before any window exists.
   CalibrateTimer();
 

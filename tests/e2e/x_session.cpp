@@ -19,9 +19,9 @@ bool Session::Launch(double timeout, const std::vector<std::string>& argv) {
   return mappedAfter_ >= 0;
 }
 
-void Session::StartWayland(const Image& first) {
+void Session::StartWayland(const Image& first, const std::vector<std::string>& argv) {
   ASSERT_TRUE(server_.HasCompositor()) << "no compositor";
-  ASSERT_TRUE(program_.Start({ORVANDEL_EXE}));
+  ASSERT_TRUE(program_.Start(argv));
   // The compositor places the window; find it by its picture's top row.
   const double timeout = kSanitized ? 120 : 60;
   while (SecondsSince(program_.StartedAt()) < timeout) {

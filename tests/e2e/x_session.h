@@ -41,7 +41,7 @@ class Session {
   bool Launch(double timeout, const std::vector<std::string>& argv = {ORVANDEL_EXE});
   // Under weston: starts the program and waits until `first` shows on the
   // screen, which places the client area.
-  void StartWayland(const Image& first);
+  void StartWayland(const Image& first, const std::vector<std::string>& argv = {ORVANDEL_EXE});
   // What the program wrote to its standard error so far.
   std::string ProgramStderr() const { return program_.Stderr(); }
   // The signal that ended the program, or 0.

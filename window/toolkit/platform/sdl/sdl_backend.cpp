@@ -20,20 +20,11 @@
 #include "window/toolkit/platform/display_scale.h"
 #include "window/toolkit/platform/sdl/sdl_connection_wait.h"
 #include "window/toolkit/platform/sdl/sdl_presenter.h"
+#include "window/toolkit/platform/sdl/sdl_stop_signals.h"
 #include "window/toolkit/platform/sdl/sdl_video_drivers.h"
+#include "window/toolkit/platform/sdl/sdl_video_start.h"
 
 namespace {
-
-// Why no window can be shown, in terms of the environment the user set.
-std::string NoDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::string why = "no display: ";
-  why += x && *x ? std::string("no X server answers at DISPLAY=") + x : "DISPLAY is unset";
-  why += wayland && *wayland ? std::string(" and no compositor at WAYLAND_DISPLAY=") + wayland
-                             : " and WAYLAND_DISPLAY is unset";
-  return why;
-}
 
 constexpr Uint32 kSdlButtons = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
 
@@ -82,25 +73,22 @@ bool SdlBackend::Open() {
   // Writing to a connection the server has closed must not end the program
   // silently; the lost display is reported like any other.
   std::signal(SIGPIPE, SIG_IGN);
-  // SDL tries Wayland when X11 fails; with no runtime directory (and no
-  // absolute WAYLAND_DISPLAY) that can only fail too, and libwayland would
-  // add a line of its own to our one.
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!(asked && *asked) && !(runtime && *runtime) && !(wayland && *wayland == '/'))
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error_ = NoDisplay() + " (" + SDL_GetError() + ")";
-    return false;
+  std::string drivers;
+  if (!ChooseSdlVideoDrivers(drivers, error_)) return false;
+  if (!drivers.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  {
+    const SdlStopSignalsHandover handover;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error_ = WhySdlVideoDidNotStart(drivers, SDL_GetError());
+      return false;
+    }
   }
   open_ = true;
   // Without a display SDL falls back to drivers that draw into memory; a
   // window there would run unseen for ever.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-    error_ = asked && *asked ? std::string("SDL_VIDEODRIVER=") + asked + " shows no window"
-                             : NoDisplay();
+    error_ = WhyOnlyAnUnseenDriver();
     return false;
   }
   driver_ = MakeSdlVideoDriver(driver);

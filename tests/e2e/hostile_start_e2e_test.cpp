@@ -1,0 +1,202 @@
+// The program started as launchers, daemons and odd environments start it:
+// with standard descriptors closed, signalled before its window exists, or
+// pointed at no display it can use.
+
+#include <fcntl.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/x_session.h"
+
+namespace e2e {
+namespace {
+
+// As screens_e2e_test.cpp: a bound that tells an ending at once from a hang,
+// with room for a busy machine; checked in the release build only.
+constexpr double kSignalExit = 5;
+
+// A font configuration with no fonts: fontconfig and the program each say
+// so on stderr, which is where a closed descriptor's number would lead.
+class NoFonts {
+ public:
+  NoFonts() {
+    std::ofstream(path_) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    setenv("FONTCONFIG_FILE", path_.c_str(), 1);
+  }
+  ~NoFonts() { unsetenv("FONTCONFIG_FILE"); }
+
+ private:
+  std::string path_ = testing::TempDir() + "orvandel-hostile-no-fonts.conf";
+};
+
+// The program with the shell's redirections, e.g. "<&- >&- 2>&-".
+std::vector<std::string> WithRedirections(const std::string& redirections) {
+  return {"sh", "-c", "exec \"$0\" " + redirections, ORVANDEL_EXE};
+}
+
+struct ClosedCase {
+  const char* name;
+  const char* redirections;
+};
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
+class ClosedStandardDescriptors : public testing::TestWithParam<ClosedCase> {
+ protected:
+  NoFonts noFonts_;
+};
+
+TEST_P(ClosedStandardDescriptors, OnX11ShowThePictureAndACloseEndsWithStatusZero) {
+  Session s;
+  s.Start(WithRedirections(GetParam().redirections));
+  s.MoveAway();
+  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start without fonts"));
+  s.RequestClose();
+  EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedStandardDescriptors,
+                         testing::Values(ClosedCase{"AllThree", "<&- >&- 2>&-"},
+                                         ClosedCase{"OnlyStderr", "2>&-"}),
+                         [](const testing::TestParamInfo<ClosedCase>& info) {
+                           return info.param.name;
+                         });
+
+// Under weston a closed stderr is the compositor's socket's number. Weston
+// draws no window decorations here; the desktop's close is SIGTERM.
+TEST(ClosedStderr, OnWestonShowsThePictureAndSigtermEndsWithStatusZero) {
+  const NoFonts noFonts;
+  Session s{ServerOptions{1024, 768, 24, "", true}};
+  RunCommand({"xdotool", "mousemove", "4", "4"});  // over weston's panel
+  ASSERT_NO_FATAL_FAILURE(s.StartWayland(Snapshot(), WithRedirections("2>&-")));
+  s.SignalProgram(SIGTERM);
+  EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
+}
+
+// Whether the program's libraries are loaded, so that main is about to run.
+bool Loaded(pid_t pid) {
+  return ReadAll("/proc/" + std::to_string(pid) + "/maps").find("libSDL2") != std::string::npos;
+}
+
+struct EarlySignalCase {
+  const char* name;
+  int signal;
+  bool ends;  // with status 0 and no window; else ignored
+};
+void PrintTo(const EarlySignalCase& c, std::ostream* os) { *os << c.name; }
+class SignalDuringCalibration : public testing::TestWithParam<EarlySignalCase> {};
+
+// The timer's calibration takes the first half second, before any window.
+TEST_P(SignalDuringCalibration, EndsWithStatusZeroAndNoWindowOrIsIgnored) {
+  XServer server(ServerOptions{}, {});
+  ASSERT_TRUE(server.Connected());
+  Program program;
+  ASSERT_TRUE(program.Start({ORVANDEL_EXE}));
+  const pid_t pid = program.Pid();
+  while (!Loaded(pid) && SecondsSince(program.StartedAt()) < 10) Sleep(0.005);
+  Sleep(0.1);
+  const double sentAfter = SecondsSince(program.StartedAt());
+  const auto sent = Clock::now();
+  program.Signal(GetParam().signal);
+
+  bool created = false, mapped = false;
+  unsigned long window = 0;
+  const auto seen = [&](const WindowEvent& e) {
+    created |= e.kind == WindowEvent::Kind::Created;
+    if (e.kind == WindowEvent::Kind::Mapped && e.name == "Orvandel") {
+      mapped = true;
+      window = e.window;
+    }
+  };
+  if (GetParam().ends) {
+    const int status = program.WaitExit(10);
+    const double took = SecondsSince(sent);
+    EXPECT_EQ(status, 0) << "ended by signal " << program.EndingSignal();
+    if (!kSanitized) {
+      EXPECT_LT(took, kSignalExit);
+    }
+    server.Pump(0.2, seen);
+    EXPECT_FALSE(created) << "a window was created after the signal";
+    EXPECT_EQ(program.Stderr(), "");
+    RecordProperty("exit_ms", static_cast<int>(took * 1000));
+    std::printf("signal %d sent %.3f s after the start; ended %.3f s after it\n",
+                GetParam().signal, sentAfter, took);
+    return;
+  }
+  while (!mapped && program.Running() && SecondsSince(sent) < (kSanitized ? 60 : 30))
+    server.Pump(0.05, seen);
+  ASSERT_TRUE(mapped) << "ended by signal " << program.EndingSignal() << ": " << program.Stderr();
+  server.RequestClose(window);
+  EXPECT_EQ(program.WaitExit(10), 0) << "ended by signal " << program.EndingSignal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalDuringCalibration,
+                         testing::Values(EarlySignalCase{"Term", SIGTERM, true},
+                                         EarlySignalCase{"Int", SIGINT, true},
+                                         EarlySignalCase{"Pipe", SIGPIPE, false}),
+                         [](const testing::TestParamInfo<EarlySignalCase>& info) {
+                           return info.param.name;
+                         });
+
+// Environments under which no window can be shown, though an X server runs
+// at DISPLAY: each ends with status 1 and one line of ours naming the cause.
+struct RefusalCase {
+  const char* name;
+  const char* shell;  // run with DISPLAY at the running server
+  const char* cause;  // a word of the cause the line must name
+  // The sanitizers' runtime opens descriptors of its own (reading the
+  // memory map for its checks) and fails under a limit of four.
+  bool sanitizersStandIt = true;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+// Descriptors the test runner left open (CTest's among them) would reach
+// the program and count against its limit.
+void KeepInheritedDescriptorsFromChildren() {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    if (fd > 2) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+  }
+}
+
+TEST_P(Refusal, EndsWithOneLineNamingTheCause) {
+  if (kSanitized && !GetParam().sanitizersStandIt) GTEST_SKIP() << "not under the sanitizers";
+  KeepInheritedDescriptorsFromChildren();
+  XServer server(ServerOptions{}, {});
+  ASSERT_TRUE(server.Connected());
+  const std::string runtime = ScratchDir().string();
+  // stderr joins stdout first: a redirection on the last command would make
+  // the shell keep a copy of the descriptor, past a limit of four.
+  const std::string script =
+      "exec 2>&1; unset WAYLAND_DISPLAY SDL_VIDEODRIVER; export XDG_RUNTIME_DIR=" + runtime + "; " +
+      GetParam().shell;
+  const CommandResult r = RunCommand({"sh", "-c", script, ORVANDEL_EXE}, kSanitized ? 60 : 20);
+  EXPECT_EQ(r.status, 1) << r.out;
+  std::istringstream in(r.out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_EQ(lines[0].rfind("orvandel: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(GetParam().cause), std::string::npos) << lines[0];
+  std::printf("%s\n", lines[0].c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    testing::Values(
+        RefusalCase{"UnknownDriver", "SDL_VIDEODRIVER=foo exec \"$0\"", "no video driver \"foo\""},
+        RefusalCase{"KmsdrmWithoutDevice", "SDL_VIDEODRIVER=KMSDRM exec \"$0\"", "KMSDRM driver"},
+        RefusalCase{"WaylandWithoutCompositor", "SDL_VIDEODRIVER=wayland exec \"$0\"",
+                    "no Wayland compositor answers"},
+        RefusalCase{"WaylandWithoutRuntimeDirectory",
+                    "unset XDG_RUNTIME_DIR; SDL_VIDEODRIVER=wayland exec \"$0\"",
+                    "XDG_RUNTIME_DIR is unset"},
+        RefusalCase{"EmptyDisplay", "DISPLAY= exec \"$0\"", "DISPLAY is empty"},
+        RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,153 @@
+#include "window/toolkit/platform/sdl/sdl_video_start.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+bool IsSet(const char* name) { return std::getenv(name) != nullptr; }
+
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> names;
+  std::istringstream in(list);
+  for (std::string name; std::getline(in, name, ',');)
+    if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+std::string JoinList(const std::vector<std::string>& names, const char* separator) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : separator) + name;
+  return list;
+}
+
+// SDL matches driver names without regard to case.
+bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+std::vector<std::string> SdlDrivers() {
+  std::vector<std::string> names;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) names.push_back(SDL_GetVideoDriver(i));
+  return names;
+}
+
+bool SdlHas(const std::string& name) {
+  for (const std::string& d : SdlDrivers())
+    if (Same(name, d.c_str())) return true;
+  return false;
+}
+
+// libwayland finds the compositor's socket in the runtime directory, unless
+// WAYLAND_DISPLAY is a path of its own.
+bool CompositorCanBeFound() {
+  return !Env("XDG_RUNTIME_DIR").empty() || Env("WAYLAND_DISPLAY").rfind('/', 0) == 0;
+}
+
+std::string NoRuntimeDirectory() {
+  return std::string("XDG_RUNTIME_DIR is ") + (IsSet("XDG_RUNTIME_DIR") ? "empty" : "unset") +
+         ", so no Wayland compositor can be found";
+}
+
+std::string WhyNoX11() {
+  if (!IsSet("DISPLAY")) return "DISPLAY is unset";
+  if (Env("DISPLAY").empty()) return "DISPLAY is empty";
+  return "no X server answers at DISPLAY=" + Env("DISPLAY");
+}
+
+std::string WhyNoWayland() {
+  if (!CompositorCanBeFound()) return NoRuntimeDirectory();
+  const std::string socket = Env("WAYLAND_DISPLAY").empty() ? "wayland-0" : Env("WAYLAND_DISPLAY");
+  return "no Wayland compositor answers at " +
+         (socket[0] == '/' ? socket : Env("XDG_RUNTIME_DIR") + "/" + socket);
+}
+
+// Where nothing asked for Wayland, an unset WAYLAND_DISPLAY is the reason
+// enough.
+std::string WhyNoCompositor() {
+  return Env("WAYLAND_DISPLAY").empty() ? "WAYLAND_DISPLAY is unset" : WhyNoWayland();
+}
+
+std::string WhyNoDriver(const std::string& name) {
+  if (Same(name, "x11")) return WhyNoX11();
+  if (Same(name, "wayland")) return WhyNoWayland();
+  return "SDL's " + name + " driver found no display it can use";
+}
+
+// Connecting to a display takes a few descriptors (SDL's X11 driver opens
+// two connections at once); with fewer free, the limit is the cause.
+constexpr long kDescriptorsToConnect = 8;
+
+std::string WhyNoDescriptors() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur > 65536)
+    return {};
+  long open = 0;
+  for (long fd = 0; fd < static_cast<long>(limit.rlim_cur); ++fd)
+    if (fcntl(static_cast<int>(fd), F_GETFD) != -1) ++open;
+  const long free = static_cast<long>(limit.rlim_cur) - open;
+  if (free >= kDescriptorsToConnect) return {};
+  return "too few file descriptors left to connect to the display: " + std::to_string(open) +
+         " of at most " + std::to_string(limit.rlim_cur) + " (ulimit -n) are open";
+}
+
+// Where SDL tried its own order: X11, then Wayland.
+std::string WhyNoDisplay() {
+  const std::string descriptors = WhyNoDescriptors();
+  if (!descriptors.empty()) return descriptors;
+  return "no display: " + WhyNoX11() + " and " + WhyNoCompositor();
+}
+
+}  // namespace
+
+bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why) {
+  const std::string asked = Env("SDL_VIDEODRIVER");
+  if (CompositorCanBeFound()) {
+    drivers = asked;
+    return true;
+  }
+  // SDL tries Wayland when X11 fails.
+  if (asked.empty()) {
+    drivers = "x11";
+    return true;
+  }
+  std::vector<std::string> left;
+  for (const std::string& name : SplitList(asked))
+    if (!Same(name, "wayland")) left.push_back(name);
+  if (left.empty()) {
+    why = "SDL_VIDEODRIVER=" + asked + ", but " + NoRuntimeDirectory();
+    return false;
+  }
+  drivers = JoinList(left, ",");
+  return true;
+}
+
+std::string WhySdlVideoDidNotStart(const std::string& drivers, const std::string& sdlError) {
+  const std::string asked = Env("SDL_VIDEODRIVER");
+  if (asked.empty()) return WhyNoDisplay() + " (" + sdlError + ")";
+  const std::string descriptors = WhyNoDescriptors();
+  std::vector<std::string> reasons;
+  for (const std::string& name : SplitList(drivers.empty() ? asked : drivers)) {
+    if (!SdlHas(name))
+      reasons.push_back("SDL has no video driver \"" + name + "\" (it has " +
+                        JoinList(SdlDrivers(), ", ") + ")");
+    else
+      reasons.push_back(descriptors.empty() ? WhyNoDriver(name) : descriptors);
+  }
+  return "SDL_VIDEODRIVER=" + asked + ": " + JoinList(reasons, "; ");
+}
+
+std::string WhyOnlyAnUnseenDriver() {
+  const std::string asked = Env("SDL_VIDEODRIVER");
+  if (!asked.empty()) return "SDL_VIDEODRIVER=" + asked + " shows no window";
+  return WhyNoDisplay();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Starting SDL's video: which of its drivers to try, and why none started,
+// said in the terms the user set them in (SDL_VIDEODRIVER, DISPLAY,
+// WAYLAND_DISPLAY, XDG_RUNTIME_DIR, ulimit -n).
+
+#include <string>
+
+// Before SDL's video starts: the drivers for SDL to try, as SDL_VIDEODRIVER
+// lists them, or empty for SDL's own order. Wayland is left out where no
+// compositor can be found for want of a runtime directory: libwayland
+// would say so in a line of its own. False, with the reason in why, when
+// nothing is left to try.
+bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why);
+
+// After SDL's video failed to start on `drivers` (from the above) with
+// sdlError: the cause.
+std::string WhySdlVideoDidNotStart(const std::string& drivers, const std::string& sdlError);
+
+// SDL started on a driver that draws into memory, where a window would
+// run unseen: why there was no real one.
+std::string WhyOnlyAnUnseenDriver();
