@@ -57,7 +57,6 @@ class Program {
   // Starts it; false when it could not be started.
   bool Start(const std::vector<std::string>& argv);
   Clock::time_point StartedAt() const { return startedAt_; }
-  pid_t Pid() const { return pid_; }
   // Ends it if it still runs: SIGTERM, then SIGKILL.
   void Stop();
 
