@@ -21,44 +21,8 @@ snapshot=$build/tests/e2e/orvandel_snapshot
 interval=5
 hold=13 # a whole orbit is 1257 frames, 12.6 s; GO stops by itself after one
 
-for f in "$program" "$snapshot"; do
-  [ -x "$f" ] || {
-    echo "resize_memory: $f is missing; build it first" >&2
-    exit 1
-  }
-done
-
-scratch=$(mktemp -d)
-server=
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || {
-  echo "resize_memory: Xvfb did not start" >&2
-  exit 1
-}
-export DISPLAY=:$(head -n1 "$scratch/display")
-export SDL_VIDEODRIVER=x11
-
-"$program" &
-app=$!
-window=$(timeout 30 xdotool search --sync --name '^Orvandel$' | head -n1) || true
-[ -n "$window" ] || {
-  echo "resize_memory: the program showed no window" >&2
-  exit 1
-}
+tool=resize_memory
+source "$(dirname "$0")/program_on_xvfb.sh"
 read -r goX goY < <("$snapshot" --where GObutton)
 read -r width height < <(xdotool getwindowgeometry --shell "$window" |
   awk -F= '/^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w, h}')

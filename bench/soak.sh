@@ -20,54 +20,8 @@ snapshot=$build/tests/e2e/orvandel_snapshot
 interval=10
 hold=13 # a whole orbit is 1257 frames, 12.6 s
 
-for f in "$program" "$snapshot"; do
-  [ -x "$f" ] || {
-    echo "soak: $f is missing; build it first" >&2
-    exit 1
-  }
-done
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || {
-    echo "soak: $tool is missing; run scripts/setup.sh test" >&2
-    exit 1
-  }
-done
-
-scratch=$(mktemp -d)
-server=
-app=
-sampler=
-cleanup() {
-  [ -n "$sampler" ] && kill "$sampler" 2>/dev/null
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# An X server on a free display; it writes the number once it accepts
-# connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || {
-  echo "soak: Xvfb did not start" >&2
-  exit 1
-}
-export DISPLAY=:$(head -n1 "$scratch/display")
-export SDL_VIDEODRIVER=x11
-
-"$program" &
-app=$!
-window=$(timeout 30 xdotool search --sync --name '^Orvandel$' | head -n1) || true
-[ -n "$window" ] || {
-  echo "soak: the program showed no window" >&2
-  exit 1
-}
+tool=soak
+source "$(dirname "$0")/program_on_xvfb.sh"
 
 where() { "$snapshot" --where "$1"; }
 read -r goX goY < <(where GObutton)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/e2e/screen_checks.h"
 #include "tests/e2e/x_session.h"
 
 namespace e2e {
@@ -42,13 +43,8 @@ TEST_P(GoHeldWithAnotherButton, StopsWhenReleasedOffGo) {
   const Image wholeOrbit = Snapshot({"move:GObutton", "down:GObutton"});
   EXPECT_GT(Differing(stopped.Crop(kPaintBox), wholeOrbit.Crop(kPaintBox)), 0)
       << "the animation ran on to the end of the orbit";
-  // Sunken is black above and white below.
-  const int midX = kGoButton.x + kGoButton.w / 2;
-  EXPECT_FALSE(stopped.At(midX, kGoButton.y - 2) == 0x000000u &&
-               stopped.At(midX, kGoButton.y + kGoButton.h + 1) == 0xFFFFFFu)
-      << "GO is still drawn sunken";
-  Sleep(0.5);
-  EXPECT_TRUE(SameImage(s.Client().Crop(kPaintBox), stopped.Crop(kPaintBox), "drawing area later"));
+  EXPECT_FALSE(GoDrawnSunken(stopped)) << "GO is still drawn sunken";
+  EXPECT_TRUE(DrawingAreaStaysStill(s, stopped));
 }
 
 const ButtonCase kButtons[] = {

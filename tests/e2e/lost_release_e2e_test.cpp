@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "tests/e2e/screen_checks.h"
 #include "tests/e2e/x_session.h"
 
 namespace e2e {
@@ -57,13 +58,9 @@ TEST_P(ReleaseWhileTheWindowChanged, StopsTheAnimationAndTheNextClickWorks) {
   const Image stopped = s.Client();
   EXPECT_GT(Differing(stopped, Snapshot({"move:GObutton", "down:GObutton"}), {kProctimeLabel}), 0)
       << "the animation ran to the end of the orbit";
-  // Sunken: black above, white below. A repaint after a resize draws it flat.
-  const int midX = kGoButton.x + kGoButton.w / 2;
-  EXPECT_FALSE(stopped.At(midX, kGoButton.y - 2) == 0x000000u &&
-               stopped.At(midX, kGoButton.y + kGoButton.h + 1) == 0xFFFFFFu)
-      << "GO is still drawn sunken";
-  Sleep(0.5);
-  EXPECT_TRUE(SameImage(s.Client().Crop(kPaintBox), stopped.Crop(kPaintBox), "drawing area later"));
+  // A repaint after a resize draws it flat.
+  EXPECT_FALSE(GoDrawnSunken(stopped)) << "GO is still drawn sunken";
+  EXPECT_TRUE(DrawingAreaStaysStill(s, stopped));
 
   // The next press goes where it is made: reset puts the circle back.
   s.Move(Where("resetBtn"));

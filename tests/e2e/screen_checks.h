@@ -29,6 +29,20 @@ inline void ExpectRing(const Image& img, Box c, std::uint32_t topLeft, std::uint
   }
 }
 
+// GO drawn sunken: black above it, white below it.
+inline bool GoDrawnSunken(const Image& img) {
+  const int midX = kGoButton.x + kGoButton.w / 2;
+  return img.At(midX, kGoButton.y - 2) == kScreenBlack &&
+         img.At(midX, kGoButton.y + kGoButton.h + 1) == 0xFFFFFFu;
+}
+
+// Whether the drawing area still shows what `stopped` shows half a second
+// later: a loop that ended draws no frame after it.
+inline ::testing::AssertionResult DrawingAreaStaysStill(Session& s, const Image& stopped) {
+  Sleep(0.5);
+  return SameImage(s.Client().Crop(kPaintBox), stopped.Crop(kPaintBox), "drawing area later");
+}
+
 // Whether some pixel of column x from y0 to y1 is black.
 inline bool BlackInColumn(const Image& img, int x, int y0, int y1) {
   for (int y = y0; y <= y1; ++y)
