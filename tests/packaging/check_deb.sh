@@ -35,6 +35,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 # SDL2 is linked, so the computed dependencies name its library package.
 grep -q 'libsdl2-2.0-0' <<<"$(field Depends)" || fail "Depends has no libsdl2-2.0-0: $(field Depends)"
+# The font the window draws with: Liberation Sans, fontconfig's Arial.
+grep -q 'fonts-liberation2' <<<"$(field Depends)" || fail "Depends has no fonts-liberation2: $(field Depends)"
 
 # Exit status 0: no error-level findings (and lintian itself ran).
 status=0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary DESTDIR, with prefix /usr and /usr/local,
-# puts every file in its place, each PNG icon at its stated size, and the
-# program carries the project's version.
+# puts every file in its place, each PNG icon at its stated size, the program
+# carries the project's version, and the documents the manual page names are
+# among the installed ones; the uninstall target then removes every file.
 #   check_install.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1 app_id=$2 version=$3
@@ -48,4 +49,12 @@ for prefix in /usr /usr/local; do
   [ -x "$p/bin/orvandel" ] || fail "bin/orvandel is not executable"
   grep -qa "@(#)orvandel $version" "$p/bin/orvandel" || fail "bin/orvandel does not carry version $version"
   gzip -t "$p/share/man/man1/orvandel.1.gz" "$p/share/doc/orvandel/changelog.gz" || fail "bad gzip"
+  named=$(zcat "$p/share/man/man1/orvandel.1.gz" | grep -Eo 'share/doc/orvandel/[A-Za-z0-9._-]*[A-Za-z0-9]' || true)
+  for f in $named; do
+    [ -f "$p/$f" ] || fail "the manual page names $f, which is not installed"
+  done
+
+  DESTDIR=$root cmake --build "$build" --target uninstall >/dev/null || fail "the uninstall target failed"
+  left=$(find "$root" -type f)
+  [ -z "$left" ] || { echo "$left" >&2; fail "uninstall left files behind"; }
 done
