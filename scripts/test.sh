@@ -36,7 +36,7 @@ step() {
 # without_passes: CTest's report less the cases that started and passed.
 without_passes() {
   grep --line-buffered -v -E -e '^ *Start +[0-9]+: ' -e '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' \
-    -e '^Test project '
+    -e '^Test project ' -e '^Internal ctest changing into directory: '
   return 0
 }
 
