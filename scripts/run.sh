@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Orvandel.
+# Sets up, builds and starts Orvandel. The window needs a display, so that
+# comes first: a terminal in a desktop session has one, and so has ssh -X.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh run
-scripts/build.sh build-app -DCMAKE_BUILD_TYPE=Release -DORVANDEL_TESTS=OFF -DORVANDEL_BENCH=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "orvandel: no display (DISPLAY and WAYLAND_DISPLAY are unset); try: xvfb-run -s '-screen 0 1024x768x24' scripts/run.sh" >&2
+  echo "run.sh: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset); run it from a terminal in your desktop session, or over ssh with ssh -X" >&2
   exit 1
 fi
+scripts/setup.sh run
+scripts/build.sh build-app -DCMAKE_BUILD_TYPE=Release -DORVANDEL_TESTS=OFF -DORVANDEL_BENCH=OFF
+echo "starting build-app/orvandel"
 exec build-app/orvandel

@@ -25,13 +25,17 @@ test_packages=(
 )
 
 case "${1:-test}" in
-  run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  run) packages=("${run_packages[@]}") purpose="running" ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") purpose="the tests" ;;
   *)
     echo "usage: scripts/setup.sh run|test" >&2
     exit 2
     ;;
 esac
+
+cd "$(dirname "$0")/.."
+. scripts/phase.sh
+log=.logs/setup.log
 
 missing=()
 for p in "${packages[@]}"; do
@@ -52,20 +56,49 @@ as_root() {
   fi
 }
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+# Another apt (unattended upgrades, a software centre) may hold the package
+# system's locks: wait up to ten minutes for it. apt-get install waits by
+# itself; apt-get update does not for the package lists' lock, so that is
+# tried again while the lock is what stops it.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+update_lists() {
+  local deadline=$((SECONDS + 600)) out
+  until out=$(as_root apt-get "${apt_wait[@]}" update -qq 2>&1); do
+    echo "$out"
+    if ! grep -q 'Could not get lock' <<<"$out" || [ $SECONDS -ge $deadline ]; then
+      return 1
+    fi
+    echo "waiting for another apt to finish"
+    sleep 10
+  done
+  echo "$out"
+}
+install_missing() {
   export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -qq
-  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  update_lists &&
+    as_root apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  # sudo asks for a password on the terminal, not in the log.
+  [ "$(id -u)" -eq 0 ] || ! [ -t 0 ] || as_root true
+  noun=packages
+  [ ${#missing[@]} -gt 1 ] || noun=package
+  phase "$log" "setup: installing ${#missing[@]} $noun for $purpose (waits for any other apt; log: $log)" \
+    install_missing || exit 1
+else
+  echo "setup: the ${#packages[@]} packages for $purpose are installed"
 fi
 
 # The tests read the decimal comma of a German locale.
-if [ "${1:-test}" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
-  echo "Generating the de_DE.UTF-8 locale"
+generate_locale() {
   if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-  fi
-  as_root locale-gen
+  fi &&
+    as_root locale-gen
+}
+if [ "${1:-test}" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  phase .logs/locale.log "setup: generating the de_DE.UTF-8 locale (log: .logs/locale.log)" generate_locale || exit 1
 fi

@@ -6,11 +6,15 @@
 #                with the 64-bit one tested under Wine (label "wine")
 #   build-asan/  the same tests with AddressSanitizer and
 #                UndefinedBehaviorSanitizer
-# Each tree is built and tested whatever the other gave. One summary at the
-# end says, per tree, whether it passed and how long it took; the exit status
-# is non-zero if any of them failed.
+# Each tree is built and tested whatever the other gave. Each phase says one
+# line; the build's output goes to .logs/DIR.log (its end shown when it
+# fails), CTest's to DIR/ctest.log, of which only the failing cases (with
+# their output) and CTest's closing summary are shown. One summary at the end
+# says, per tree, whether it passed and how long it took; the exit status is
+# non-zero if any of them failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+. scripts/phase.sh
 
 if ! scripts/setup.sh test; then
   echo "test.sh: setting up the test packages failed" >&2
@@ -24,10 +28,16 @@ declare -A outcome took
 step() {
   local name=$1 start=$SECONDS
   shift
-  echo "=== $name"
   if "$@"; then outcome[$name]=passed; else outcome[$name]=FAILED; fi
   took[$name]=$((SECONDS - start))
   names+=("$name")
+}
+
+# without_passes: CTest's report less the cases that started and passed.
+without_passes() {
+  grep --line-buffered -v -E -e '^ *Start +[0-9]+: ' -e '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' \
+    -e '^Test project ' -e '^Internal ctest changing into directory: '
+  return 0
 }
 
 # build_and_test DIR [cmake options...]: configures and builds DIR, then runs
@@ -37,11 +47,12 @@ build_and_test() {
   shift
   rm -f "$dir/ctest-summary"
   if ! scripts/build.sh "$dir" "$@"; then
-    mkdir -p "$dir" && echo "the build failed" >"$dir/ctest-summary"
+    mkdir -p "$dir" && echo "the build failed; see $(log_name "$dir")" >"$dir/ctest-summary"
     return 1
   fi
+  echo "testing $dir/… (log: $dir/ctest.log)"
   local status=0
-  ctest --test-dir "$dir" --output-on-failure -j 2 | tee "$dir/ctest.log" || status=1
+  ctest --test-dir "$dir" --output-on-failure -j 2 2>&1 | tee "$dir/ctest.log" | without_passes || status=1
   sed -n -e '/tests passed, /p' -e '/^The following tests FAILED:/,$p' "$dir/ctest.log" \
     | grep -v '^Errors while running CTest' >"$dir/ctest-summary"
   return $status
