@@ -29,7 +29,14 @@ TEST_F(OnWeston, ShowsTheHeadlessRenderingAndSwitchesModeOnAPress) {
   std::printf("first picture on the screen %.3f s after the start\n", s.WindowMappedAfter());
   RecordProperty("shown_after_ms", static_cast<int>(s.WindowMappedAfter() * 1000));
 
-  s.Move(Where("modebox"));
+  // The press comes once the program shows the pointer over the mode box:
+  // the compositor gives a new surface the pointer only after it has mapped
+  // it, and a press before that goes to no client.
+  const auto modebox = Where("modebox");
+  s.Move(modebox);
+  // Weston draws its pointer into the output, over the client's pixels.
+  const Box pointer{modebox.x - 16, modebox.y - 16, 48, 56};
+  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:modebox"}), "pointer over the mode box", {pointer}));
   s.Down();
   s.Up();
   PointerOnPanel();  // weston draws the pointer into its output
