@@ -517,8 +517,9 @@ int main(int argc, char** argv) {
   const SceneParams& p = o.inside ? insideTable[o.ratio] : outsideTable[o.ratio];
   const char* how = o.headless                   ? "headless"
                     : sdl->UsesOwnPresenter()    ? "SDL, the video driver's own shared-memory presenter"
-                    : o.path == "whole"          ? "SDL window surface, whole frames"
-                                                 : "SDL window surface";
+                    : o.path == "whole"          ? "SDL's own presenter, whole frames"
+                                                 : "SDL's own presenter (window surface, else a "
+                                                   "renderer's texture)";
   std::printf(
       "frame_pacing: %s window (%s), %s \"1 : %d\" (spin factor %d), %u cycles per microsecond\n",
       how, o.path.c_str(), o.inside ? "inside" : "outside", o.ratio + 1, p.spinFactor,
