@@ -1,6 +1,7 @@
 // The window under a Wayland compositor, with SDL's wayland driver: weston
 // on its x11 backend inside our Xvfb, whose screen shows weston's output, so
-// the client's picture is read back with xwd as on X11.
+// the client's picture is read back with xwd as on X11. The window is shown
+// by our wl_shm presenter on SDL's surface.
 
 #include <dirent.h>
 #include <signal.h>
