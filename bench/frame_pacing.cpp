@@ -236,7 +236,14 @@ struct Options {
   int serverPid = 0;
   std::string path = "shm";
   bool compare = false;
+  // Where the client area's top-left is on the X screen, for a window that
+  // xdotool cannot find by name (a Wayland client under weston's x11
+  // backend); -1 to find the window called Orvandel.
+  int originX = -1;
+  int originY = -1;
 };
+
+Options options;
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -254,6 +261,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (o.path != "shm" && o.path != "sdl" && o.path != "whole") return false;
     } else if (std::strcmp(argv[i], "--compare") == 0) {
       o.compare = true;
+    } else if (std::strcmp(argv[i], "--origin") == 0 && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%d,%d", &o.originX, &o.originY) != 2) return false;
     } else {
       return false;
     }
@@ -296,10 +305,13 @@ void HoldGoForAnOrbit(const std::function<void(BackendEvent::Kind, int, int)>& p
   Application->ProcessMessages();
 }
 
-// The real pointer, on the window called Orvandel.
+// The real pointer, on the window called Orvandel, or at --origin.
 void PushSdl(BackendEvent::Kind kind, int x, int y) {
   std::string command = "xdotool mouseup 1";
-  if (kind == BackendEvent::Kind::MouseMove) {
+  if (kind == BackendEvent::Kind::MouseMove && options.originX >= 0) {
+    command = "xdotool mouseup 1 mousemove " + std::to_string(options.originX + x) + " " +
+              std::to_string(options.originY + y);
+  } else if (kind == BackendEvent::Kind::MouseMove) {
     // --sync waits for the pointer to move, and polls the server for many
     // seconds when it is already there: start from the screen's corner. A
     // run killed while GO was held leaves the button down on the server;
@@ -425,9 +437,10 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: frame_pacing [--headless] [--inside] [--ratio 0..3] [--server-pid PID]"
-                 " [--path shm|sdl|whole] [--compare]\n");
+                 " [--path shm|sdl|whole] [--compare] [--origin X,Y]\n");
     return 2;
   }
+  options = o;
   if (o.compare) return Compare(argc, argv);
   CalibrateTimer();
 
@@ -503,9 +516,10 @@ int main(int argc, char** argv) {
 
   const SceneParams& p = o.inside ? insideTable[o.ratio] : outsideTable[o.ratio];
   const char* how = o.headless                   ? "headless"
-                    : sdl->UsesOwnPresenter()    ? "SDL, our own X11 shared-memory presenter"
-                    : o.path == "whole"          ? "SDL window surface, whole frames"
-                                                 : "SDL window surface";
+                    : sdl->UsesOwnPresenter()    ? "SDL, the video driver's own shared-memory presenter"
+                    : o.path == "whole"          ? "SDL's own presenter, whole frames"
+                                                 : "SDL's own presenter (window surface, else a "
+                                                   "renderer's texture)";
   std::printf(
       "frame_pacing: %s window (%s), %s \"1 : %d\" (spin factor %d), %u cycles per microsecond\n",
       how, o.path.c_str(), o.inside ? "inside" : "outside", o.ratio + 1, p.spinFactor,
@@ -558,12 +572,21 @@ int main(int argc, char** argv) {
               cpuSeconds / wallSeconds * 100);
   if (serverBefore >= 0 && serverAfter >= 0)
     std::printf(
-        "X server (pid %d): CPU %.3f s over the orbit, %.1f %% of one core, %.0f us per frame"
+        "display server (pid %d): CPU %.3f s over the orbit, %.1f %% of one core, %.0f us per frame"
         " (goal <= 100: %s)\n",
         o.serverPid, serverAfter - serverBefore, (serverAfter - serverBefore) / wallSeconds * 100,
         (serverAfter - serverBefore) * 1e6 / static_cast<double>(frames.size()),
         (serverAfter - serverBefore) * 1e6 / static_cast<double>(frames.size()) <= 100 ? "met"
                                                                                        : "MISSED");
+  std::printf("frames per second over the orbit: %.1f\n",
+              static_cast<double>(frames.size()) / wallSeconds);
+  {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmRSS:", 0) == 0 || line.rfind("Threads:", 0) == 0)
+        std::printf("%s\n", line.c_str());
+  }
   if (bareWake >= 0)
     std::printf("X server woken by one empty request every 10 ms, nothing else: %.0f us a wake\n",
                 bareWake);

@@ -1,9 +1,15 @@
 // The window under a Wayland compositor, with SDL's wayland driver: weston
 // on its x11 backend inside our Xvfb, whose screen shows weston's output, so
-// the client's picture is read back with xwd as on X11.
+// the client's picture is read back with xwd as on X11. The window is shown
+// by our wl_shm presenter on SDL's surface.
 
+#include <dirent.h>
 #include <signal.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "tests/e2e/screen_checks.h"
 #include "tests/e2e/x_session.h"
 
 namespace e2e {
@@ -42,6 +48,75 @@ TEST_F(OnWeston, ShowsTheHeadlessRenderingAndSwitchesModeOnAPress) {
   PointerOnPanel();  // weston draws the pointer into its output
   EXPECT_TRUE(s.WaitForClient(Snapshot({"click:modebox"}), "mode box pressed"));
   EXPECT_TRUE(s.ProgramRunning());
+}
+
+// The screen after animating equals the in-process rendering of the same
+// state, pixel for pixel: the presenter commits each buffer with the damage
+// of what changed, and a buffer reused after others must catch up on all
+// of it, or the compositor shows stale pixels. As on X11 (present_e2e_test),
+// the orbits are interrupted at whatever frame they reached, each
+// interruption ends with a command that puts the circle back at its start,
+// and a whole orbit stops by itself, so nothing depends on speed.
+TEST_F(OnWeston, AfterAnimatingTheScreenEqualsTheHeadlessRendering) {
+  std::vector<std::string> done;
+  const auto hold = [&] {
+    s.Move(Where("GObutton"));
+    s.Down();
+    Sleep(0.4);
+    s.Up();
+    EXPECT_TRUE(s.WaitUntilIdle(kSanitized ? 60 : 30)) << "still animating after the release";
+    done.insert(done.end(), {"move:GObutton", "click:GObutton"});
+  };
+  const auto click = [&](const std::string& target) {
+    s.Move(Where(target));
+    s.Down();
+    s.Up();
+    done.insert(done.end(), {"move:" + target, "click:" + target});
+  };
+  hold();
+  click("resetBtn");
+  hold();
+  click("modebox");
+  hold();
+  click("ratiogroup/3");
+  // weston draws the pointer into its output: park it before reading.
+  PointerOnPanel();
+  ASSERT_TRUE(s.WaitForClient(Snapshot(done), "interrupted orbits", {kProctimeLabel},
+                              kSanitized ? 20 : 10));
+
+  // Then a whole orbit, GO held until the animation stops by itself.
+  s.Move(Where("GObutton"));
+  s.Down();
+  done.insert(done.end(), {"move:GObutton", "down:GObutton"});
+  const Image whole = Snapshot(done);
+  Sleep(12);  // most of an orbit at full speed; reading the screen earlier would slow it
+  // weston draws the pointer into its output, round its hot spot.
+  const Point go = Where("GObutton");
+  const Box pointer{go.x - 12, go.y - 12, 44, 44};
+  EXPECT_TRUE(s.WaitForClient(whole, "whole orbit", {kProctimeLabel, pointer},
+                              kSanitized ? 150 : 90));
+  s.Up();
+  done.emplace_back("up:GObutton");
+  EXPECT_TRUE(s.WaitForClient(Snapshot(done), "released", {kProctimeLabel, pointer}));
+  EXPECT_TRUE(s.ProgramRunning());
+}
+
+// The window is shown from our own shared memory on SDL's surface, with no
+// renderer: the buffers are mapped, and the program runs on its one thread
+// (software OpenGL's renderer draws on threads of its own).
+TEST_F(OnWeston, PresentsFromSharedMemoryOnOneThread) {
+  const std::string proc = "/proc/" + std::to_string(s.ProgramPid());
+  std::ifstream in(proc + "/maps");
+  const std::string maps{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(maps.empty()) << "cannot read " << proc << "/maps";
+  EXPECT_NE(maps.find("/memfd:orvandel-wl-shm"), std::string::npos)
+      << "no wl_shm buffer of ours is mapped";
+  int threads = 0;
+  if (DIR* d = opendir((proc + "/task").c_str())) {
+    while (const dirent* e = readdir(d)) threads += e->d_name[0] != '.';
+    closedir(d);
+  }
+  EXPECT_EQ(threads, 1);
 }
 
 // The desktop's end of session: a polite signal. Weston draws no window
