@@ -9,6 +9,7 @@
 // circle back at its start, and a whole orbit stops by itself.
 
 #include "tests/e2e/screen_checks.h"
+#include "tests/e2e/interrupted_orbits.h"
 #include "tests/e2e/x_session.h"
 
 namespace e2e {
@@ -27,31 +28,7 @@ TEST_P(AfterAnimating, ScreenEqualsTheHeadlessRendering) {
   Session s(ServerOptions{}, GetParam().args);
   ASSERT_TRUE(StartShowingTheRendering(s));
 
-  // Orbits cut short by reset, the mode box and a ratio, each after GO was
-  // held long enough to move the circle a good way.
-  std::vector<std::string> done;
-  const auto hold = [&] {
-    s.Move(Where("GObutton"));
-    s.Down();
-    Sleep(0.4);
-    s.Up();
-    // Until the loop has ended, a click would land in its wait, and the
-    // frame it finishes would move the circle on after a reset.
-    EXPECT_TRUE(s.WaitUntilIdle(kSanitized ? 60 : 30)) << "still animating after the release";
-    done.insert(done.end(), {"move:GObutton", "click:GObutton"});
-  };
-  const auto click = [&](const std::string& target) {
-    s.Move(Where(target));
-    s.Down();
-    s.Up();
-    done.insert(done.end(), {"move:" + target, "click:" + target});
-  };
-  hold();
-  click("resetBtn");
-  hold();
-  click("modebox");
-  hold();
-  click("ratiogroup/3");
+  std::vector<std::string> done = InterruptOrbits(s);
   // The readout shows a real drawing time, which no rendering can know.
   ASSERT_TRUE(s.WaitForClient(Snapshot(done), "interrupted orbits", {kProctimeLabel},
                               kSanitized ? 20 : 10));

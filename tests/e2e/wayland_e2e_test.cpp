@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "tests/e2e/screen_checks.h"
+#include "tests/e2e/interrupted_orbits.h"
 #include "tests/e2e/x_session.h"
 
 namespace e2e {
@@ -58,27 +59,7 @@ TEST_F(OnWeston, ShowsTheHeadlessRenderingAndSwitchesModeOnAPress) {
 // interruption ends with a command that puts the circle back at its start,
 // and a whole orbit stops by itself, so nothing depends on speed.
 TEST_F(OnWeston, AfterAnimatingTheScreenEqualsTheHeadlessRendering) {
-  std::vector<std::string> done;
-  const auto hold = [&] {
-    s.Move(Where("GObutton"));
-    s.Down();
-    Sleep(0.4);
-    s.Up();
-    EXPECT_TRUE(s.WaitUntilIdle(kSanitized ? 60 : 30)) << "still animating after the release";
-    done.insert(done.end(), {"move:GObutton", "click:GObutton"});
-  };
-  const auto click = [&](const std::string& target) {
-    s.Move(Where(target));
-    s.Down();
-    s.Up();
-    done.insert(done.end(), {"move:" + target, "click:" + target});
-  };
-  hold();
-  click("resetBtn");
-  hold();
-  click("modebox");
-  hold();
-  click("ratiogroup/3");
+  std::vector<std::string> done = InterruptOrbits(s);
   // weston draws the pointer into its output: park it before reading.
   PointerOnPanel();
   ASSERT_TRUE(s.WaitForClient(Snapshot(done), "interrupted orbits", {kProctimeLabel},
