@@ -12,6 +12,7 @@ run_packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libwayland-dev
   fonts-liberation2 fonts-dejavu-core
   librsvg2-bin libpng-dev  # the icons from their SVG, the window's icon from a PNG
+  libdecor-0-plugin-1-cairo  # the title bar where a Wayland compositor draws none
 )
 
 # Tests, benchmarks, end-to-end servers and packaging checks.

@@ -19,6 +19,23 @@ namespace {
 // The pointer goes over weston's panel, away from wherever the window opens.
 void PointerOnPanel() { RunCommand({"xdotool", "mousemove", "4", "4"}); }
 
+// What the program has mapped, from /proc; empty when it cannot be read.
+std::string ProgramMaps(const Session& s) {
+  std::ifstream in("/proc/" + std::to_string(s.ProgramPid()) + "/maps");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A point of the screen off the window and its decorations: a corner of
+// weston's desktop the window does not reach.
+Point OffTheWindow(const Box& client, int screenWidth, int screenHeight) {
+  const Point corners[] = {{8, screenHeight - 8}, {screenWidth - 8, screenHeight - 8}};
+  for (const Point p : corners) {
+    if (p.x < client.x - 40 || p.x >= client.x + client.w + 40 || p.y >= client.y + client.h + 40)
+      return p;
+  }
+  return {8, 40};
+}
+
 class OnWeston : public testing::Test {
  protected:
   void SetUp() override {
@@ -87,8 +104,7 @@ TEST_F(OnWeston, AfterAnimatingTheScreenEqualsTheHeadlessRendering) {
 // (software OpenGL's renderer draws on threads of its own).
 TEST_F(OnWeston, PresentsFromSharedMemoryOnOneThread) {
   const std::string proc = "/proc/" + std::to_string(s.ProgramPid());
-  std::ifstream in(proc + "/maps");
-  const std::string maps{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string maps = ProgramMaps(s);
   ASSERT_FALSE(maps.empty()) << "cannot read " << proc << "/maps";
   EXPECT_NE(maps.find("/memfd:orvandel-wl-shm"), std::string::npos)
       << "no wl_shm buffer of ours is mapped";
@@ -98,6 +114,83 @@ TEST_F(OnWeston, PresentsFromSharedMemoryOnOneThread) {
     closedir(d);
   }
   EXPECT_EQ(threads, 1);
+}
+
+// A hold lasts until the button comes up, wherever the pointer goes
+// meanwhile: the compositor sends the pointer to the surface it was pressed
+// on until the release, and only then tells it that the pointer has left.
+TEST_F(OnWeston, AHoldWithThePointerOffTheWindowLastsUntilTheRelease) {
+  const Point go = Where("GObutton");
+  s.Move(go);
+  const Box pointer{go.x - 12, go.y - 12, 44, 44};
+  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton"}), "pointer over GO", {pointer}));
+  s.Down();
+  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  const Box client = s.WaylandClient();
+  const Point off = OffTheWindow(client, 1024, 768);
+  s.Move(off.x - client.x, off.y - client.y);
+  Sleep(2);
+  const int early = FrameOnScreen(s.Client());
+  Sleep(1);
+  const int later = FrameOnScreen(s.Client());
+  // A whole orbit takes over 12 s: the circle cannot have reached its end.
+  EXPECT_GT(later, early) << "the hold ended while the button was still down";
+  s.Up();
+  EXPECT_TRUE(s.WaitUntilIdle(kSanitized ? 60 : 30)) << "still animating after the release";
+  const Image stopped = s.WaitUntilStill();
+  EXPECT_FALSE(GoDrawnSunken(stopped)) << "GO is still drawn sunken";
+  EXPECT_TRUE(DrawingAreaStaysStill(s, stopped));
+  std::printf("frames %d and %d on the screen 2 s and 3 s after the pointer left\n", early, later);
+}
+
+// Where the compositor draws no decorations, SDL has libdecor draw the
+// title bar and border as subsurfaces of the window's surface; what libdecor
+// draws shows only with that surface's next commit. They come without
+// waiting for input, round a client area that stays where it was.
+TEST(OnWestonWithDecorations, TheTitleBarComesWithoutInputAndTheClientStaysInPlace) {
+  Session s{ServerOptions{1024, 768, 24, "", true}};
+  PointerOnPanel();
+  const Image desktop = s.Screen();
+  const Image start = Snapshot();
+  s.StartWayland(start);
+  ASSERT_NE(ProgramMaps(s).find("/libdecor-cairo.so"), std::string::npos)
+      << "libdecor's cairo plugin is not loaded (scripts/setup.sh test installs it)";
+  const Box client = s.WaylandClient();
+  ASSERT_GE(client.y, 8) << "the window opened at the top of the screen";
+  // The rows just above the client area: the title bar's lower edge.
+  const Box above{client.x + 40, client.y - 8, client.w - 80, 8};
+  const auto shown = Clock::now();
+  int changed = 0;
+  while (SecondsSince(shown) < (kSanitized ? 20 : 10)) {
+    changed = Differing(s.Screen().Crop(above), desktop.Crop(above));
+    if (changed * 10 >= above.w * above.h * 9) break;
+    Sleep(0.1);
+  }
+  EXPECT_GE(changed * 10, above.w * above.h * 9)
+      << changed << " of the " << above.w * above.h << " pixels above the client area show the title bar";
+  EXPECT_TRUE(s.WaitForClient(start, "the client area, decorated"));
+  std::printf("title bar over %d of %d pixels %.3f s after the first picture\n", changed,
+              above.w * above.h, SecondsSince(shown));
+}
+
+// At an output scale of 2 the window's buffers are twice the client area's
+// size, each pixel of the picture a 2 x 2 square, and the pointer's
+// positions come in the surface's own pixels.
+TEST(OnWestonAtScale2, ShowsTheRenderingRepeatedAndAnswersOnTheDoubledControls) {
+  Session s{ServerOptions{2048, 1600, 24, "", true, 2}};
+  PointerOnPanel();
+  s.StartWayland(Repeated(Snapshot(), 2));
+  const auto modebox = Where("modebox");
+  s.Move(modebox.x * 2, modebox.y * 2);
+  // weston draws its pointer, doubled, into the output.
+  const Box pointer{(modebox.x - 16) * 2, (modebox.y - 16) * 2, 96, 112};
+  ASSERT_TRUE(s.WaitForClient(Repeated(Snapshot({"move:modebox"}), 2), "pointer over the mode box",
+                              {pointer}));
+  s.Down();
+  s.Up();
+  PointerOnPanel();
+  EXPECT_TRUE(s.WaitForClient(Repeated(Snapshot({"click:modebox"}), 2), "mode box pressed"));
+  EXPECT_TRUE(s.ProgramRunning());
 }
 
 // The desktop's end of session: a polite signal. Weston draws no window

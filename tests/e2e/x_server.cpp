@@ -102,9 +102,12 @@ void XServer::StartWeston() {
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   const std::string socket = "wayland-orvandel";
+  // weston's output size is given in surface pixels.
+  const int scale = options_.waylandScale;
   weston_ = Spawn({"weston", "--backend=x11-backend.so", "--use-pixman", "--idle-time=0",
-                   "--width=" + std::to_string(options_.width), "--height=" + std::to_string(options_.height),
-                   "--socket=" + socket},
+                   "--width=" + std::to_string(options_.width / scale),
+                   "--height=" + std::to_string(options_.height / scale),
+                   "--scale=" + std::to_string(scale), "--socket=" + socket},
                   -1, true);
   const auto start = Clock::now();
   while (!std::filesystem::exists(runtime + "/" + socket) && SecondsSince(start) < 30) Sleep(0.05);

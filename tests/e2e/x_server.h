@@ -22,6 +22,9 @@ struct ServerOptions {
   // Runs weston (x11 backend) on the server and the program on it with
   // SDL's wayland driver.
   bool wayland = false;
+  // weston's output scale: the screen's pixels per pixel of the clients'
+  // surfaces; the output is the whole screen.
+  int waylandScale = 1;
 };
 
 // A top-level window created, mapped (with its name) or destroyed.

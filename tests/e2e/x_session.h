@@ -68,6 +68,9 @@ class Session {
 
   // The window's client area as the screen shows it.
   Image Client();
+  // The whole screen, and where on it the client area is under weston.
+  Image Screen() { return server_.ReadScreen(); }
+  Box WaylandClient() const { return waylandClient_; }
   // Reads the screen until the client area is `expected` outside the
   // ignored boxes, or until timeout; the result is that of the last reading.
   // The timeout is for a machine busy with other work: only a failure waits

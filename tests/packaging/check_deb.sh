@@ -37,6 +37,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 grep -q 'libsdl2-2.0-0' <<<"$(field Depends)" || fail "Depends has no libsdl2-2.0-0: $(field Depends)"
 # The font the window draws with: Liberation Sans, fontconfig's Arial.
 grep -q 'fonts-liberation2' <<<"$(field Depends)" || fail "Depends has no fonts-liberation2: $(field Depends)"
+# The title bar on a Wayland desktop that leaves it to the program.
+grep -q 'libdecor-0-plugin-1-cairo' <<<"$(field Recommends)" || fail "Recommends has no libdecor plugin: $(field Recommends)"
 
 # Exit status 0: no error-level findings (and lintian itself ran).
 status=0

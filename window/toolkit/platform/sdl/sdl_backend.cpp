@@ -274,7 +274,10 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
   // falls in the frame loop's wait.
   if (presenter_ && presenter_->SendsLater() && now - lastPresent_ >= pump_.Interval())
     FlushPresenter();
-  if (pump_.Due(now)) SDL_PumpEvents();
+  if (pump_.Due(now)) {
+    SDL_PumpEvents();
+    if (presenter_) presenter_->AfterPump();
+  }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     // A press, a release, focus, visibility or size: look at the buttons
@@ -296,7 +299,7 @@ bool SdlBackend::WaitEvent() {
   // arms none of SDL's wake-up messages (sdl_connection_wait.h).
   const int connection = window_ ? driver_->ConnectionDescriptor(window_) : -1;
   if (connection >= 0) {
-    WaitForSdlEvent(*driver_, window_, connection, presenterConnection_, timeoutMs);
+    WaitForSdlEvent(*driver_, window_, presenter_.get(), connection, presenterConnection_, timeoutMs);
     return true;
   }
   if (buttonHeld) {

@@ -32,8 +32,8 @@ sigset_t BlockQuitSignals() {
 
 }  // namespace
 
-bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, int sdlConnection,
-                     int& presenterConnection, int timeoutMs) {
+bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, SdlPresenter* presenter,
+                     int sdlConnection, int& presenterConnection, int timeoutMs) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   // SDL's handlers only note SIGINT and SIGTERM, and its next pump queues
   // the quit. Held back from before the pump until poll sleeps, and let
@@ -44,6 +44,7 @@ bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, int sdlConnecti
   bool queued = false;
   for (;;) {
     SDL_PumpEvents();
+    if (presenter) presenter->AfterPump();
     if (SdlEventQueued()) {
       queued = true;
       break;

@@ -8,6 +8,7 @@
 // after the window is gone (BadWindow).
 
 struct SDL_Window;
+class SdlPresenter;
 class SdlVideoDriver;
 
 // Pumps SDL's events until one is queued (true), or until timeoutMs have
@@ -16,6 +17,6 @@ class SdlVideoDriver;
 // only; a failed presenter connection is set to -1, not to wake the wait
 // again, and is found by the presenter's next present. SIGINT and SIGTERM,
 // which SDL turns into a quit event at its next pump, end the sleep however
-// late before it they come.
-bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, int sdlConnection,
-                     int& presenterConnection, int timeoutMs);
+// late before it they come. The presenter, if any, hears of each pump.
+bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, SdlPresenter* presenter,
+                     int sdlConnection, int& presenterConnection, int timeoutMs);

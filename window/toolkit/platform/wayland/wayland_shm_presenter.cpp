@@ -75,6 +75,7 @@ struct WaylandShmPresenter::Impl {
   int refusedHeight = 0;
   bool unflushed = false;
   bool lost = false;
+  bool attachedOnce = false;
   std::string failure;
 
   ~Impl() {
@@ -272,11 +273,22 @@ struct WaylandShmPresenter::Impl {
     b->stale.clear();
     b->busy = true;
     wl_surface_attach(surface, b->buffer, 0, 0);
+    attachedOnce = true;
     Damage(ScaledRect(r.Union(unshown).Intersect(frame.Bounds()), scale));
     unshown = {};
     wl_surface_commit(surface);
     unflushed = true;
     return true;
+  }
+
+  // A commit with nothing of ours in it: it applies what others left
+  // pending on the surface, such as the decorations' subsurfaces and the
+  // window geometry that libdecor sets.
+  void CommitWindowState() {
+    if (lost || !attachedOnce || !Shown()) return;
+    wl_surface_commit(surface);
+    unflushed = true;
+    Flush();
   }
 
   bool Flush() {
@@ -335,6 +347,8 @@ bool WaylandShmPresenter::Present(const PixelView& frame, const TRect& dirty, in
 }
 
 bool WaylandShmPresenter::Flush() { return impl_->Flush(); }
+
+void WaylandShmPresenter::CommitWindowState() { impl_->CommitWindowState(); }
 
 bool WaylandShmPresenter::ShortOfMemory() const { return impl_->refusedWidth != 0; }
 
