@@ -2,9 +2,9 @@
 # check_downloads.sh VERSION LICENSE MSIINFO MSIEXTRACT MSI ZIP EXE [ZIP EXE...]
 # Each zip holds exactly the program it is made from, LICENSE.txt and
 # README.txt, the texts with Windows' line ends and the README naming the
-# version and the zip's architecture. The installer is a 64-bit package of
-# the version, with the product's lasting UpgradeCode, and holds the 64-bit
-# program.
+# version and the zip's architecture. The installer is a 64-bit, per-machine
+# package of the version, with the product's lasting UpgradeCode, and holds
+# the 64-bit program.
 set -uo pipefail
 version=$1 license=$2 msiinfo=$3 msiextract=$4 msi=$5
 shift 5
@@ -52,6 +52,7 @@ else
   template=$("$msiinfo" suminfo "$msi" | sed -n 's/^Template: //p')
   [ "$template" = "x64;1033" ] || fail "$msi: a package for \"$template\", not x64"
   [ "$(property ProductVersion)" = "$version" ] || fail "$msi: version $(property ProductVersion)"
+  [ "$(property ALLUSERS)" = 1 ] || fail "$msi: installs per user, not per machine"
   code=$(property UpgradeCode | tr 'a-f' 'A-F')
   [ "$code" = "$upgrade_code" ] || fail "$msi: UpgradeCode $code, not the product's $upgrade_code"
   mkdir -p "$scratch/msi"

@@ -227,7 +227,9 @@ TEST_F(Installer, InstallsRunsAndUninstallsWithoutATrace) {
   ASSERT_EQ(read.status, 0) << "read_shortcut could not read " << shortcuts[0];
   std::map<std::string, std::string> link = NameValueLines(read.out);
   EXPECT_EQ(Lower(link["Target"]), Lower(kInstalledExe));
-  EXPECT_EQ(Lower(link["WorkingDirectory"]).substr(0, sizeof kInstallFolder - 1), Lower(kInstallFolder));
+  std::string workingDirectory = link["WorkingDirectory"];
+  if (workingDirectory.ends_with('\\')) workingDirectory.pop_back();
+  EXPECT_EQ(Lower(workingDirectory), Lower(kInstallFolder));
   const std::string icon = link["Icon"].substr(0, link["Icon"].rfind(','));
   EXPECT_TRUE(SameFile(UnixPath(icon), PROGRAM_ICON)) << "the shortcut's icon " << link["Icon"];
 
