@@ -21,6 +21,7 @@ test_packages=(
   xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick
   locales weston
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 googletest
+  wixl msitools  # the Windows installer: built with wixl, read back with msiinfo
   desktop-file-utils appstream libxml2-utils lintian mandoc man-db dpkg-dev file
   valgrind
 )

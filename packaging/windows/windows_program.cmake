@@ -2,6 +2,7 @@
 # no DLL has to sit beside it, with its icon and version information from
 # orvandel.rc.
 enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/copyright_holder.cmake)
 set(ORVANDEL_ICON ${CMAKE_CURRENT_LIST_DIR}/orvandel.ico)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orvandel.rc.in ${CMAKE_BINARY_DIR}/orvandel.rc @ONLY)
 target_sources(orvandel PRIVATE ${CMAKE_BINARY_DIR}/orvandel.rc)
