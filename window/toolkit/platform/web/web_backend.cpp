@@ -100,9 +100,19 @@ EM_JS(void, web_show_canvas, (int shown), {
   if (shown && Module.onWindowShown) Module.onWindowShown();
 });
 
+// Marks the first frame the page shows ("first-frame", for measuring the
+// start); while web.trace is an array (bench/web_pacing.js sets one) each
+// put is noted there as its start, rectangle and duration in ms.
 EM_JS(void, web_put_pixels, (const void* rgba, int x, int y, int width, int height), {
+  const web = Module.web;
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.web.context.putImageData(new ImageData(bytes, width, height), x, y);
+  const start = web.trace ? performance.now() : 0;
+  web.context.putImageData(new ImageData(bytes, width, height), x, y);
+  if (web.trace) web.trace.push([start, x, y, width, height, performance.now() - start]);
+  if (!web.shownFrame && !web.canvas.hidden) {
+    web.shownFrame = true;
+    performance.mark("first-frame");
+  }
 });
 
 EM_JS(int, web_take_event, (int* out), {
