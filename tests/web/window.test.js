@@ -169,3 +169,14 @@ test("a whole orbit outside at \"1 : 3\" ends on 4 and stops by itself", async (
     await h.waitIdle(session.page);
   });
 });
+
+test("once opened, the page starts again offline from the service worker's copy", async () => {
+  await withPage(async session => {
+    const { page } = session;
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    await h.waitIdle(page);
+    h.assertSame(await h.canvasImage(page), h.snapshot(), "the first frame offline");
+  });
+});
