@@ -4,7 +4,8 @@
 // counter; the proctime readout, read off the canvas against the native
 // renderings of every caption from 0 to 100), release to stop, the cost of
 // putImageData for the rectangles the program put against the whole
-// drawing area, the .wasm and .js sizes and the page's memory (the wasm
+// drawing area, one return to the browser by each way a wait could make
+// it, the .wasm and .js sizes and the page's memory (the wasm
 // memory, the JS heap, and the renderer processes' resident memory).
 //   node bench/web_pacing.js URL SITE_DIR SNAPSHOT_TOOL
 // bench/web_beside_x11.sh runs it beside frame_pacing on X11.
@@ -105,16 +106,23 @@ async function main() {
   // Release to stop: GO held for a second, then released.
   await page.evaluate(() => {
     Module.web.trace = [];
-    document.getElementById("window").addEventListener("pointerup", e => { Module.web.releasedAt = e.timeStamp; }, { once: true });
+    document.getElementById("window").addEventListener("pointerup", e => {
+      Module.web.releasedAt = e.timeStamp;
+      Module.web.releaseSeenAt = performance.now();
+    }, { once: true, capture: true });
   });
   await page.mouse.down();
   await new Promise(r => setTimeout(r, 1000));
   await page.mouse.up();
   await page.waitForFunction(() => document.body.dataset.program === "idle");
   const release = await page.evaluate(() => {
-    const t = Module.web.trace.filter(([s, x]) => x >= 128 && s > Module.web.releasedAt);
-    Module.web.trace = null;
-    return { frames: t.length, last: t.length ? t[t.length - 1][0] - Module.web.releasedAt : 0 };
+    const web = Module.web;
+    const after = since => web.trace.filter(([s, x]) => x >= 128 && s > since);
+    const t = after(web.releasedAt);
+    const r = { frames: t.length, last: t.length ? t[t.length - 1][0] - web.releasedAt : 0,
+                seen: web.releaseSeenAt - web.releasedAt, framesAfterSeen: after(web.releaseSeenAt).length };
+    web.trace = null;
+    return r;
   });
 
   // putImageData alone: the rectangles the orbit put, and the whole area.
@@ -138,6 +146,28 @@ async function main() {
     return { changed: rects.map(([w, h]) => [w, h, time(w, h)]), whole: time(611, 611) };
   }, [...new Set(inBox.map(([, , , w, h]) => `${w}x${h}`))].slice(0, 3).map(s => s.split("x").map(Number)));
 
+  // One return to the browser, as the loop's wait makes it, by each way.
+  const yields = await page.evaluate(async () => {
+    const channel = new MessageChannel();
+    const ways = {
+      "MessageChannel message": () => new Promise(r => { channel.port1.onmessage = r; channel.port2.postMessage(0); }),
+      "setTimeout(0), nested": () => new Promise(r => setTimeout(r, 0)),
+    };
+    if (globalThis.scheduler && scheduler.yield) ways["scheduler.yield()"] = () => scheduler.yield();
+    const out = {};
+    for (const [name, once] of Object.entries(ways)) {
+      const runs = [];
+      for (let i = 0; i < 300; i++) {
+        const s = performance.now();
+        await once();
+        runs.push(performance.now() - s);
+      }
+      runs.sort((a, b) => a - b);
+      out[name] = [runs[150], runs[297]];
+    }
+    return out;
+  });
+
   const memory = await page.evaluate(async () => {
     const wasm = Module.HEAPU8.length;
     let total = null;
@@ -158,9 +188,12 @@ async function main() {
   console.log(`period: mean ${f(mean(periods), 3)} ms (${f((mean(periods) / 10 - 1) * 100, 3)} %), median ${f(percentile(periods, 0.5), 3)} ms`);
   console.log(`deviation from 10 ms: median ${f(percentile(deviations, 0.5), 3)}, p99 ${f(percentile(deviations, 0.99), 3)}, max ${f(Math.max(...deviations), 3)} ms`);
   console.log(`readout (proctime %): median ${f(percentile(samples, 0.5), 1)} over ${samples.length} samples (${unknown} unreadable)`);
-  console.log(`release to stop: ${release.frames} frame(s) put after the release, the last ${f(release.last, 2)} ms after it`);
+  console.log(`release to stop: ${release.frames} frame(s) put after the release's time stamp, the last ${f(release.last, 2)} ms after it; ` +
+              `the page saw the release ${f(release.seen, 2)} ms after its time stamp, and ${release.framesAfterSeen} frame(s) were put after that`);
   for (const [w, h, ms] of putCost.changed) console.log(`putImageData ${w} x ${h}: ${f(ms * 1000, 0)} us (median of 200)`);
   console.log(`putImageData 611 x 611 (the whole drawing area): ${f(putCost.whole * 1000, 0)} us (median of 200)`);
+  for (const [name, [median, p99]] of Object.entries(yields))
+    console.log(`a yield by ${name}: median ${f(median * 1000, 0)} us, p99 ${f(p99 * 1000, 0)} us`);
   const wasmSize = size("orvandel.wasm"), jsSize = size("orvandel.js");
   console.log(`orvandel.wasm ${wasmSize} + orvandel.js ${jsSize} = ${wasmSize + jsSize} bytes (${f((wasmSize + jsSize) / 1024, 1)} KiB)`);
   console.log(`memory: wasm ${f(memory.wasm / 1048576, 1)} MiB, JS heap ${memory.jsHeap === null ? "-" : f(memory.jsHeap / 1048576, 1) + " MiB"}, measureUserAgentSpecificMemory ${memory.total === null ? "-" : f(memory.total / 1048576, 1) + " MiB"}`);
