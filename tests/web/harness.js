@@ -40,6 +40,15 @@ class Image {
     for (let y = box.y; y < box.y + box.h; y++) out.fill(0, (y * this.w + box.x) * 3, (y * this.w + box.x + box.w) * 3);
     return new Image(this.w, this.h, out);
   }
+  // Each pixel repeated k x k times, as a screen of scale k shows it.
+  upscaled(k) {
+    const out = Buffer.alloc(this.w * k * this.h * k * 3);
+    for (let y = 0; y < this.h * k; y++)
+      for (let x = 0; x < this.w * k; x++)
+        this.rgb.copy(out, (y * this.w * k + x) * 3, (Math.floor(y / k) * this.w + Math.floor(x / k)) * 3,
+                      (Math.floor(y / k) * this.w + Math.floor(x / k)) * 3 + 3);
+    return new Image(this.w * k, this.h * k, out);
+  }
   equals(other) { return this.w === other.w && this.h === other.h && this.rgb.equals(other.rgb); }
   // How many pixels differ, and the first of them, for a failure's message.
   difference(other) {
@@ -91,17 +100,15 @@ function where(target) {
 async function launch() {
   const args = ["--headless=new", "--window-size=1000,800"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({
-    executablePath: process.env.ORVANDEL_CHROMIUM || "/usr/bin/chromium",
-    headless: true, args, defaultViewport: { width: 1000, height: 800, deviceScaleFactor: 1 },
-  });
+  return puppeteer.launch({ executablePath: process.env.ORVANDEL_CHROMIUM || "/usr/bin/chromium", headless: true, args });
 }
 
 // A fresh page with the program started and its window shown. Every
 // console error and uncaught exception is kept in `errors`.
-async function openPage(browser) {
+async function openPage(browser, deviceScaleFactor = 1) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.setViewport({ width: 1000, height: 800, deviceScaleFactor });
   const errors = [];
   page.on("console", m => { if (m.type() === "error") errors.push(`console: ${m.text()}`); });
   page.on("pageerror", e => errors.push(`uncaught: ${e.message}`));
@@ -117,7 +124,7 @@ async function waitIdle(page) {
   await page.waitForFunction(() => document.body.dataset.program === "idle", { timeout: kPatience, polling: 20 });
 }
 
-// The canvas's pixels at 1x.
+// The canvas's pixels: at 1x, or at the page's scale.
 async function canvasImage(page) {
   const b64 = await page.$eval("#window", c => {
     const { data, width, height } = c.getContext("2d").getImageData(0, 0, c.width, c.height);

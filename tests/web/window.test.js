@@ -12,8 +12,8 @@ let browser;
 before(async () => { browser = await h.launch(); });
 after(async () => { await browser?.close(); });
 
-async function withPage(body) {
-  const session = await h.openPage(browser);
+async function withPage(body, deviceScaleFactor = 1) {
+  const session = await h.openPage(browser, deviceScaleFactor);
   try {
     await body(session);
   } finally {
@@ -61,6 +61,18 @@ test("the first frame is the native rendering of the window at start", async () 
   await withPage(async session => {
     h.assertSame(await h.canvasImage(session.page), h.snapshot(), "the first frame");
   });
+});
+
+test("at devicePixelRatio 2 and 1.5 each pixel shows 2 x 2 times, with input where it shows", async () => {
+  for (const ratio of [2, 1.5]) {
+    await withPage(async session => {
+      const shown = await h.canvasImage(session.page);
+      h.assertSame(shown, h.snapshot().upscaled(2), `the first frame at devicePixelRatio ${ratio}`);
+      await act(session, ["click:modebox"]);
+      h.assertSame(await h.canvasImage(session.page), h.snapshot(["click:modebox"]).upscaled(2),
+                   `a mode box press at devicePixelRatio ${ratio}`);
+    }, ratio);
+  }
 });
 
 test("pointer input on the controls shows what it shows natively", async () => {

@@ -82,8 +82,6 @@ EM_JS(int, web_open_canvas, (), {
 });
 
 EM_JS(double, web_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
-EM_JS(int, web_screen_width, (), { return Math.floor(screen.width * (window.devicePixelRatio || 1)); });
-EM_JS(int, web_screen_height, (), { return Math.floor(screen.height * (window.devicePixelRatio || 1)); });
 
 EM_JS(void, web_size_canvas, (const char* title, int width, int height, int scale), {
   const web = Module.web;
@@ -170,9 +168,10 @@ bool WebBackend::Open(std::string& error) {
 }
 
 void WebBackend::CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) {
-  const double ratio = web_device_pixel_ratio();
-  const int wanted = ScaleForDpi(std::to_string(ratio * 96));
-  scale_ = ScaleToFit(wanted, {clientWidth, clientHeight}, {web_screen_width(), web_screen_height()});
+  // The canvas keeps its size in CSS pixels whatever the scale, so the
+  // screen bounds nothing; only the largest side a window may have does.
+  const int wanted = ScaleForDpi(std::to_string(web_device_pixel_ratio() * 96));
+  scale_ = ScaleToFit(wanted, {clientWidth, clientHeight}, {});
   pixels_.Resize(clientWidth, clientHeight);
   web_size_canvas(title.c_str(), clientWidth, clientHeight, scale_);
   exists_ = true;
