@@ -57,10 +57,35 @@ async function assertStill(session) {
   return first;
 }
 
-test("the first frame is the native rendering of the window at start", async () => {
+test("the first frame is the native rendering of the window at start, shown after the clock's calibration", async () => {
   await withPage(async session => {
     h.assertSame(await h.canvasImage(session.page), h.snapshot(), "the first frame");
+    const { isolated, start, shown } = await session.page.evaluate(() => ({
+      isolated: crossOriginIsolated,
+      start: performance.getEntriesByName("program-start")[0].startTime,
+      shown: performance.getEntriesByName("window-shown")[0].startTime,
+    }));
+    assert.ok(isolated, "the page is not cross-origin isolated");
+    assert.ok(shown - start >= 500, `the window showed ${shown - start} ms after the program started`);
   });
+});
+
+test("a program file that does not load is named in one line in the page and the console", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
+    await page.setRequestInterception(true);
+    page.on("request", r => r.url().endsWith("/orvandel.wasm") ? r.respond({ status: 404, body: "" }) : r.continue());
+    await page.goto(process.env.ORVANDEL_WEB_URL, { waitUntil: "load" });
+    const line = "orvandel: cannot load orvandel.wasm: HTTP 404 Not Found";
+    await page.waitForFunction(l => document.getElementById("status").textContent === l, { timeout: h.kPatience }, line);
+    assert.ok(errors.includes(line), `the console said: ${errors.join(" | ")}`);
+    assert.ok(await page.$eval("#window", c => c.hidden), "the canvas shows");
+  } finally {
+    await context.close();
+  }
 });
 
 test("at devicePixelRatio 2 and 1.5 each pixel shows 2 x 2 times, with input where it shows", async () => {
