@@ -70,6 +70,32 @@ test("the first frame is the native rendering of the window at start, shown afte
   });
 });
 
+test("a page without the canvas is named in one line in the page and the console", async () => {
+  const original = await (await fetch(process.env.ORVANDEL_WEB_URL)).text();
+  const withoutCanvas = original.replace(/<canvas id="window"[^>]*><\/canvas>/, "");
+  assert.notEqual(withoutCanvas, original, "the page has no canvas to take away");
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on("console", m => { if (m.type() === "error") errors.push(m.text()); });
+    page.on("pageerror", e => errors.push(`uncaught: ${e.message}`));
+    await page.setRequestInterception(true);
+    page.on("request", r => {
+      if (new URL(r.url()).pathname !== "/") return r.continue();
+      r.respond({ status: 200, contentType: "text/html", body: withoutCanvas,
+                  headers: { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" } });
+    });
+    await page.goto(process.env.ORVANDEL_WEB_URL, { waitUntil: "load" });
+    const line = 'orvandel: cannot open a window: the page has no canvas with the id "window"';
+    await page.waitForFunction(l => document.getElementById("status").textContent === l, { timeout: h.kPatience }, line);
+    await sleep(200);
+    assert.deepEqual(errors, [line]);
+  } finally {
+    await context.close();
+  }
+});
+
 test("a program file that does not load is named in one line in the page and the console", async () => {
   const context = await browser.createBrowserContext();
   try {

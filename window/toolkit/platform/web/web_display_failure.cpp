@@ -1,6 +1,8 @@
 // The program's end when it cannot show its window in a browser
 // (display_failure.h): the line goes to the console as an error and into
-// the page, where the window would have been, and the program stops.
+// the page, where the window would have been, and the program stops. Relies
+// on the page (index.html) for fail(), which shows the first such line; a
+// page without it gets the line in the console only.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -17,12 +19,7 @@ std::string& ProgramName() {
 
 EM_JS(void, web_show_failure, (const char* line), {
   const text = UTF8ToString(line);
-  console.error(text);
-  const status = document.getElementById("status");
-  if (status) {
-    status.textContent = text;
-    status.hidden = false;
-  }
+  if (typeof fail === "function") fail(text); else console.error(text);
 });
 
 }  // namespace

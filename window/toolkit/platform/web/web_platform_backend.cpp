@@ -1,4 +1,4 @@
-// The platform backend in a browser: the page's canvas.
+// The platform backend in a browser: the page's canvas (web_backend.h).
 #include "window/toolkit/platform/platform_backend.h"
 #include "window/toolkit/platform/web/web_backend.h"
 
