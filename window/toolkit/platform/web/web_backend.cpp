@@ -6,7 +6,6 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 #include <string>
 
 #include "window/toolkit/graphics/pixel_repeat.h"
