@@ -216,6 +216,24 @@ test("a release outside the canvas stops the animation", async () => {
   });
 });
 
+test("a held GO stops when the page goes to the background, whose release never comes", async () => {
+  await withPage(async session => {
+    const { page } = session;
+    const [four] = h.labelTable("rotationlabel", ["4"]);
+    const start = await h.canvasImage(page);
+    await page.mouse.move(...h.at(session, h.where("GObutton")));
+    await page.mouse.down();
+    await waitForChange(session, start);
+    const other = await session.context.newPage();
+    await other.bringToFront();
+    await page.bringToFront();
+    await other.close();
+    const stopped = await assertStill(session);
+    assert.ok(!stopped.crop(h.layout.rotationLabel).equals(four), "the orbit ran to its end");
+    await page.mouse.up();
+  });
+});
+
 test("a whole orbit outside at \"1 : 3\" ends on 4 and stops by itself", async () => {
   await withPage(async session => {
     const [four] = h.labelTable("rotationlabel", ["4"]);

@@ -20,7 +20,9 @@ EM_JS(int, web_open_canvas, (), {
   const canvas = document.getElementById("window");
   const context = canvas && canvas.getContext("2d", {alpha: false});
   if (!context) return canvas ? 2 : 1;
-  const web = {canvas, context, events: [], wake: null, scale: 1, pointer: null};
+  // held: the buttons down on the canvas, as bits 1 << TMouseButton; the
+  // page loses them with its focus, since their releases then go elsewhere.
+  const web = {canvas, context, events: [], wake: null, scale: 1, pointer: null, held: 0};
   Module.web = web;
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {
@@ -59,12 +61,17 @@ EM_JS(int, web_open_canvas, (), {
     // Like a desktop's implicit grab: the release comes here wherever it is.
     web.pointer = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (error) {}
+    web.held |= 1 << buttons[e.button];
     pointer(kDown)(e);
   });
   canvas.addEventListener("pointerup", e => {
     if (!(e.button in buttons)) return;
+    web.held &= ~(1 << buttons[e.button]);
     pointer(kUp)(e);
   });
+  const lose = () => { web.held = 0; };
+  window.addEventListener("blur", lose);
+  document.addEventListener("visibilitychange", () => { if (document.hidden) lose(); });
   canvas.addEventListener("pointerleave", () => push([kLeft, 0, 0, 0, 0, 0]));
   canvas.addEventListener("contextmenu", e => e.preventDefault());
   // Keys as KeyCode numbers them.
@@ -120,6 +127,8 @@ EM_JS(int, web_take_event, (int* out), {
 });
 
 EM_JS(int, web_events_pending, (), { return Module.web.events.length; });
+
+EM_JS(int, web_held_buttons, (), { return Module.web.held; });
 
 EM_JS(void, web_release_pointer, (), {
   const web = Module.web;
@@ -226,6 +235,13 @@ bool WebBackend::WaitEvent() {
   if (!exists_) return false;
   if (!web_events_pending()) web_sleep_until_input();
   pump_.Expire();
+  return true;
+}
+
+bool WebBackend::QueryHeldButtons(unsigned& mask) {
+  // Current as of the last event taken: the toolkit asks once it has taken
+  // every event waiting.
+  mask = static_cast<unsigned>(web_held_buttons());
   return true;
 }
 

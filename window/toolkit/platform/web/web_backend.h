@@ -29,6 +29,9 @@ class WebBackend : public Backend {
   bool PollEvent(BackendEvent& e) override;
   bool WaitEvent() override;
   void SetPointerCapture(bool on) override;
+  // The buttons pressed on the canvas and not yet released; none once the
+  // page has lost the focus or been hidden, whose releases never come.
+  bool QueryHeldButtons(unsigned& mask) override;
 
   int Scale() const { return scale_; }
 
