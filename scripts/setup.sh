@@ -24,7 +24,11 @@ test_packages=(
   wixl msitools  # the Windows installer: built with wixl, read back with msiinfo
   desktop-file-utils appstream libxml2-utils lintian mandoc man-db dpkg-dev file
   valgrind
+  emscripten chromium  # the browser build and its tests (tests/web)
 )
+# The browser tests' Node and npm, unless they are on the PATH already.
+command -v node >/dev/null 2>&1 || test_packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") purpose="running" ;;
@@ -103,4 +107,13 @@ generate_locale() {
 }
 if [ "${1:-test}" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
   phase .logs/locale.log "setup: generating the de_DE.UTF-8 locale (log: .logs/locale.log)" generate_locale || exit 1
+fi
+
+# The browser tests' one npm package, puppeteer-core, as the lockfile pins
+# it; it drives the system's chromium, so no browser is downloaded.
+install_web_test_modules() {
+  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+}
+if [ "${1:-test}" = test ] && ! [ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
+  phase .logs/npm.log "setup: installing the browser tests' npm packages (log: .logs/npm.log)" install_web_test_modules || exit 1
 fi

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, in two build trees:
+# Sets up, builds and runs every test, in two build trees and a browser:
 #   build/       release: unit tests, in-process window tests, end-to-end
 #                tests (these start their own X server), packaging checks,
 #                and the Windows program, cross-built for 64 and 32 bits,
 #                with the 64-bit one tested under Wine (label "wine")
+#   web          the browser build (build-web/), served locally and tested
+#                in headless Chromium (tests/web), against build/'s renderings
 #   build-asan/  the same tests with AddressSanitizer and
 #                UndefinedBehaviorSanitizer
 # Each tree is built and tested whatever the other gave. Each phase says one
@@ -61,6 +63,9 @@ build_and_test() {
 step build build_and_test build \
   -DCMAKE_BUILD_TYPE=Release -DORVANDEL_SANITIZE=OFF -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON \
   -DORVANDEL_WINDOWS_TESTS=ON
+
+# The browser build in headless Chromium, against build/'s renderings.
+step web scripts/test-web.sh build
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

@@ -24,6 +24,7 @@ TEST(ScaleForDpi, NearestWholeNumberOfNinetySixHalvesUpAtLeastOne) {
       {"48", 1},   {"1", 1},   {"0", 1},      // never below 1
       {"-192", 1}, {"", 1},    {"dpi", 1},    // no number
       {" 192", 2}, {"nan", 1}, {"inf", 1},    //
+      {"+192", 1}, {"0x180", 1}, {"1e400", 1}, // no sign, no hexadecimal, no infinity
       {"1e9", kMaxWindowSide},                // no overflow
   };
   for (const Case& c : cases) EXPECT_EQ(ScaleForDpi(c.dpi), c.factor) << "Xft.dpi " << c.dpi;

@@ -1,14 +1,21 @@
 #include "window/toolkit/platform/display_scale.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 int ScaleForDpi(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  double dpi = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
-  if (error != std::errc() || !std::isfinite(dpi) || dpi <= 0) return 1;
+  // A plain decimal number: no sign before it, no hexadecimal form.
+  if (text.empty() || text.front() == '+' || text.starts_with("0x") || text.starts_with("0X"))
+    return 1;
+  const std::string number(text);
+  char* end = nullptr;
+  errno = 0;
+  const double dpi = std::strtod(number.c_str(), &end);
+  if (end == number.c_str() || errno == ERANGE || !std::isfinite(dpi) || dpi <= 0) return 1;
   const double factor = std::floor(dpi / 96 + 0.5);
   return static_cast<int>(std::clamp(factor, 1.0, static_cast<double>(kMaxWindowSide)));
 }

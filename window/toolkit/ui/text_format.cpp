@@ -1,7 +1,8 @@
 #include "window/toolkit/ui/text_format.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 char DecimalSeparator = '.';
@@ -13,11 +14,11 @@ namespace {
 // The decimal digits of |value| with 15 significant digits, as an integer
 // part and a fractional part, without exponent.
 void DecimalDigits(double value, std::string& intPart, std::string& fracPart) {
+  // printf's %e is correctly rounded, as exact as any conversion; the
+  // character at index 1 is the decimal point of whatever locale is set.
   char buf[64];
-  auto [end, ec] =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  (void)ec;
-  const std::string s(buf, end);  // d.dddddddddddddde±xx
+  const int length = std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  const std::string s(buf, static_cast<std::size_t>(std::max(length, 0)));  // d.dddddddddddddde±xx
   const std::size_t e = s.find('e');
   std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
   const int exponent = std::atoi(s.c_str() + e + 1);

@@ -1,0 +1,47 @@
+#pragma once
+// The real window in a browser: the page's canvas, 754 x 629 CSS pixels for
+// the form's client area, drawn at the whole-number scale nearest the page's
+// devicePixelRatio, and the canvas's pointer and keyboard events as backend
+// events. The program's nested waits suspend it through Asyncify: a wait for
+// input sleeps until input comes, and a poll for input lets the browser run
+// for a moment (a MessageChannel message) so that input and drawing go on
+// while the frame loop spins.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "window/toolkit/platform/backend.h"
+#include "window/toolkit/platform/client_buffer.h"
+#include "window/toolkit/platform/input_pump_throttle.h"
+
+class WebBackend : public Backend {
+ public:
+  // Finds the page's canvas; false, with the reason in `error`, when the
+  // page has none or no 2D context for it.
+  bool Open(std::string& error);
+
+  void CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) override;
+  void ShowWindow() override;
+  void DestroyWindow() override;
+  PixelView Surface() override { return pixels_.Surface(); }
+  void Present(const TRect& r) override;
+  bool PollEvent(BackendEvent& e) override;
+  bool WaitEvent() override;
+  void SetPointerCapture(bool on) override;
+  // The buttons pressed on the canvas and not yet released; none once the
+  // page has lost the focus or been hidden, whose releases never come.
+  bool QueryHeldButtons(unsigned& mask) override;
+
+  int Scale() const { return scale_; }
+
+ private:
+  bool TakeEvent(BackendEvent& e);
+
+  ClientBuffer pixels_;
+  // A presented rectangle as the canvas takes it: RGBA bytes, at the scale.
+  std::vector<std::uint32_t> staging_;
+  int scale_ = 1;
+  bool exists_ = false;
+  InputPumpThrottle pump_{1'000'000};  // in microseconds of the page's clock
+};
