@@ -8,7 +8,12 @@ int ScaleForDpi(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   double dpi = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
-  if (error != std::errc() || !std::isfinite(dpi) || dpi <= 0) return 1;
+  if (error != std::errc()) return 1;
+  return ScaleForDpi(dpi);
+}
+
+int ScaleForDpi(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0) return 1;
   const double factor = std::floor(dpi / 96 + 0.5);
   return static_cast<int>(std::clamp(factor, 1.0, static_cast<double>(kMaxWindowSide)));
 }
