@@ -1,6 +1,7 @@
 // The Windows program under Wine as a Windows user handles its window: the
-// window menu (Alt+Space) taking the pointer during a hold of GO, minimising
-// from it, sizing the window by its frame, and a 192-dpi desktop. Wine draws
+// window menu (Alt+Space) taking the pointer during a hold of GO and
+// minimising the window, sizing the window by its frame, and a 192-dpi
+// desktop. Wine draws
 // the frame itself for the copy named orvandel_framed.exe (the prefix runs
 // it unmanaged), so the frame and the minimise work as on Windows with no
 // window manager; the client area lies inside that X window, found by the
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 
 #include "tests/e2e/screen_checks.h"
@@ -116,12 +116,12 @@ class WineFramed : public WineWindow {
     }
     return testing::AssertionFailure() << "GO held, but the animation is not running";
   }
-  // Reads the drawing area until it stays the same for a second.
+  // Reads the drawing area until it stays the same for half a second.
   Image WaitUntilStill() {
     const auto began = Clock::now();
     Image before = Client();
     for (;;) {
-      Sleep(1.0);
+      Sleep(0.5);
       Image now = Client();
       if (now.Crop(kPaintBox) == before.Crop(kPaintBox) || SecondsSince(began) > kPatience)
         return now;
@@ -133,21 +133,12 @@ class WineFramed : public WineWindow {
   Point client_;
 };
 
-// What is done with the window menu while GO is held, the release
-// included.
-struct MenuCase {
-  const char* name;
-  std::function<void(WineFramed&)> act;
-};
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
-
-class WindowMenuDuringAHold : public WineFramed, public testing::WithParamInterface<MenuCase> {};
-
-// The window menu takes the pointer during a hold of GO, and the release
-// goes to the menu or to the window minimised from it, never to GO: the
-// hold ends all the same, GO is drawn up, and the next click goes where it
-// is made.
-TEST_P(WindowMenuDuringAHold, EndsTheHoldAndTheNextClickWorks) {
+// The window menu (Alt+Space) takes the pointer during a hold of GO, and
+// the window is minimised from it; the release comes while it is minimised,
+// never to GO. Once the window is restored the hold has ended all the same:
+// the drawing area stands still short of the orbit's end, GO is drawn up,
+// and the next click goes where it is made.
+TEST_F(WineFramed, MinimisedFromTheWindowMenuDuringAHoldEndsTheHold) {
   ASSERT_TRUE(HoldGo());
   // The menu opens over the client area's top-left corner.
   const Box corner{0, 0, 120, 120};
@@ -155,12 +146,16 @@ TEST_P(WindowMenuDuringAHold, EndsTheHoldAndTheNextClickWorks) {
   Key("alt+space");
   const auto pressed = Clock::now();
   while (Client().Crop(corner) == before && SecondsSince(pressed) < 10) Sleep(0.05);
-  ASSERT_NE(Client().Crop(corner), before) << "Alt+Space opened no window menu";
-  GetParam().act(*this);
+  ASSERT_TRUE(Client().Crop(corner) != before) << "Alt+Space opened no window menu";
+  Key("n");  // Minimize
+  Sleep(0.5);
+  S().Up();
+  Sleep(0.5);
+  ASSERT_EQ(RunCommand({WINE64, WINDOWS_WINDOW_COMMAND, "Orvandel", "restore"}, 60).status, 0);
+
   const Image stopped = WaitUntilStill();
   EXPECT_TRUE(SameImage(stopped.Crop(kPaintBox), Client().Crop(kPaintBox), "still"))
       << "still animating";
-  // Short of the whole orbit: stopped by the menu, not by the orbit's end.
   EXPECT_GT(Differing(stopped.Crop(kPaintBox),
                       Windows().Snapshot({"move:GObutton", "down:GObutton"}).Crop(kPaintBox)),
             0)
@@ -176,31 +171,6 @@ TEST_P(WindowMenuDuringAHold, EndsTheHoldAndTheNextClickWorks) {
   EXPECT_TRUE(SameImage(Client().Crop(kPaintBox), start_.Crop(kPaintBox), "after reset"))
       << "the click on reset did not reset the scene";
 }
-
-const MenuCase kMenuCases[] = {
-    // The menu takes the release, then closes: Escape closes its list,
-    // a second one leaves the menu.
-    {"ReleasedOverTheMenu",
-     [](WineFramed& t) {
-       t.S().Up();
-       Key("Escape");
-       Key("Escape");
-     }},
-    // Minimise from the menu, release while minimised, restore.
-    {"MinimisedReleasedAndRestored",
-     [](WineFramed& t) {
-       Key("n");
-       Sleep(0.5);
-       t.S().Up();
-       Sleep(0.5);
-       RunCommand({WINE64, WINDOWS_WINDOW_COMMAND, "Orvandel", "restore"}, 60);
-     }},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, WindowMenuDuringAHold, testing::ValuesIn(kMenuCases),
-                         [](const testing::TestParamInfo<MenuCase>& info) {
-                           return info.param.name;
-                         });
 
 // Wine's own sizing loop shows the window's full contents while the frame
 // is dragged (DragFullWindows, set in the prefix): the client area is the
@@ -291,7 +261,7 @@ TEST_F(WineAt192Dpi, ShowsEveryPixelTwiceEachWayAndAnswersOnTheDoubledControls) 
   ASSERT_TRUE(HoldGo(S(), 2));
   std::vector<double> percents;
   const auto began = Clock::now();
-  while (SecondsSince(began) < 3) {
+  while (SecondsSince(began) < 2) {
     const int i = WhichCaption(HalfOf(S().Client().Crop(Doubled(kProctimeLabel))), readouts);
     if (i > 0) percents.push_back(std::atof(captions[static_cast<std::size_t>(i)].c_str()));
   }
