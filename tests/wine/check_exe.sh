@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_exe.sh EXE OBJDUMP [EXE OBJDUMP...]
 # Each program is a GUI-subsystem executable that needs no DLL beyond the
-# system's own and carries an icon and version information; prints its size.
+# system's own and carries an icon, an application manifest and version
+# information; prints its size.
 set -uo pipefail
 failed=0
 fail() { echo "FAIL $exe: $*"; failed=1; }
@@ -20,10 +21,11 @@ while [ $# -ge 2 ]; do
     esac
   done
   # Resource types, the first level of the resource directory: 14 is a
-  # group icon, 16 version information.
+  # group icon, 16 version information, 24 a manifest.
   types=$(sed -n '/The .rsrc Resource Directory section/,/^$/p' <<<"$headers" | grep -E '^[0-9a-f]+   Entry: ID:')
   grep -q "ID: 0x00000e," <<<"$types" || fail "no icon resource"
   grep -q "ID: 0x000010," <<<"$types" || fail "no version resource"
+  grep -q "ID: 0x000018," <<<"$types" || fail "no application manifest"
   size=$(stat -c %s "$exe")
   echo "$exe: $size bytes ($(( (size + 1023) / 1024 )) KiB), imports: $dlls"
   [ "$size" -le $((2 * 1024 * 1024)) ] || fail "larger than 2 MB"

@@ -12,6 +12,12 @@ case $action in
     export WINEPREFIX=$dir/prefix
     # No Mono or Gecko: the programs need neither, and their installers ask.
     WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= "$wine64" wineboot -i >/dev/null 2>&1 || true
+    # The copy named orvandel_framed.exe runs unmanaged: Wine draws its frame
+    # and minimises it itself, as Windows does. Windows dragged by the frame
+    # show their contents as they go, Windows' default.
+    DISPLAY= "$wine64" reg add 'HKCU\Software\Wine\AppDefaults\orvandel_framed.exe\X11 Driver' \
+      /v Managed /d N /f >/dev/null 2>&1
+    DISPLAY= "$wine64" reg add 'HKCU\Control Panel\Desktop' /v DragFullWindows /d 1 /f >/dev/null 2>&1
     "$wineserver" -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wine_prefix.sh: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
     echo "$WINEPREFIX" >"$path_file"

@@ -4,6 +4,7 @@
 // The SDL backend is the real window; the headless one serves the tests,
 // which feed it the same events the real window would.
 
+#include <functional>
 #include <string>
 
 #include "window/toolkit/graphics/types.h"
@@ -74,4 +75,11 @@ class Backend {
   // while the memory for a larger client area cannot be had, everything
   // beyond the client area it keeps.
   virtual void SetWindowColor(TColor /*color*/) {}
+  // Where the window system runs a loop of its own that holds up the
+  // program's (Windows, while the user sizes or moves the window by its
+  // frame), the backend calls this from inside that loop whenever it has
+  // taken events, so that they are handled and what they leave to repaint
+  // is painted at once. Backends whose window system has no such loop never
+  // call it.
+  virtual void SetSystemLoopHandler(std::function<void()> /*handle*/) {}
 };

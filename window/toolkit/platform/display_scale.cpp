@@ -16,6 +16,11 @@ int ScaleForDpi(std::string_view text) {
   errno = 0;
   const double dpi = std::strtod(number.c_str(), &end);
   if (end == number.c_str() || errno == ERANGE || !std::isfinite(dpi) || dpi <= 0) return 1;
+  return ScaleForDpi(dpi);
+}
+
+int ScaleForDpi(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0) return 1;
   const double factor = std::floor(dpi / 96 + 0.5);
   return static_cast<int>(std::clamp(factor, 1.0, static_cast<double>(kMaxWindowSide)));
 }

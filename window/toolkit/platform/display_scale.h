@@ -13,6 +13,9 @@ inline constexpr int kMaxWindowSide = 8192;
 // halves up, at least 1 and at most kMaxWindowSide. Text that is no number
 // gives 1.
 int ScaleForDpi(std::string_view dpi);
+// The same factor for a number of dots per inch (Windows gives a window's
+// DPI as a whole number); 1 for none that is finite and above 0.
+int ScaleForDpi(double dpi);
 
 // A size in pixels.
 struct PixelSize {

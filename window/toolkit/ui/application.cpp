@@ -5,6 +5,10 @@
 
 TApplication* Application = nullptr;
 
+TApplication::TApplication(Backend& backend) : backend_(backend) {
+  backend_.SetSystemLoopHandler([this] { ProcessMessages(); });
+}
+
 void TApplication::Initialize() { DecimalSeparator = UserDecimalSeparator(); }
 
 void TApplication::Run() {

@@ -8,7 +8,10 @@
 
 class TApplication {
  public:
-  explicit TApplication(Backend& backend) : backend_(backend) {}
+  // Has the backend handle events taken inside the window system's own
+  // loops through ProcessMessages.
+  explicit TApplication(Backend& backend);
+  ~TApplication() { backend_.SetSystemLoopHandler({}); }
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 

@@ -1,6 +1,9 @@
 // The Win32 window behind backend.h. Relies on user32 for the window and its
-// input and on gdi32 for the DIB section the toolkit draws into; the
-// program's icon is resource 1 of the executable.
+// input, on win32_client_pixels.cpp for the DIB section the picture is shown
+// from, on win32_dpi.cpp and win32_placement.cpp for its scale, size and
+// place, and on win32_held_buttons.cpp for the mouse's real buttons; the
+// program's icon is resource 1 of the executable, and its manifest makes it
+// aware of each monitor's DPI.
 #include "window/toolkit/platform/win32/win32_backend.h"
 
 #include <windows.h>
@@ -10,8 +13,19 @@
 #include <cstdio>
 
 #include "window/toolkit/platform/display_failure.h"
+#include "window/toolkit/platform/display_scale.h"
 #include "window/toolkit/platform/key_map.h"
+#include "window/toolkit/platform/win32/win32_dpi.h"
+#include "window/toolkit/platform/win32/win32_error_text.h"
+#include "window/toolkit/platform/win32/win32_placement.h"
 #include "window/toolkit/platform/win32/win32_wide_text.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
 
 namespace {
 
@@ -34,27 +48,7 @@ constexpr int kIconResource = 1;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
 
-// The system's text for the last error, as one line.
-std::string LastErrorText(const char* what) {
-  const DWORD code = GetLastError();
-  char* text = nullptr;
-  FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string out = std::string(what) + " failed (error " + std::to_string(code) + ")";
-  if (text) {
-    std::string message = text;
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.')) {
-      message.pop_back();
-    }
-    if (!message.empty()) out += ": " + message;
-  }
-  return out;
-}
-
-// A window that cannot be made or drawn leaves nothing to show.
+// A window that cannot be made leaves nothing to show.
 [[noreturn]] void Fail(const std::string& why) {
   ExitForDisplayFailure("cannot open a window: " + why);
 }
@@ -64,6 +58,20 @@ constexpr KeyBinding kWin32Keys[] = {
     {VK_UP, KeyCode::Up},     {VK_DOWN, KeyCode::Down},   {VK_SPACE, KeyCode::Space},
     {VK_RETURN, KeyCode::Return},
 };
+
+// Screen pixels down to 1x, towards minus infinity: with the pointer
+// captured, positions left of or above the client area are negative.
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+long long PerformanceCounter() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+std::string Size(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -99,7 +107,8 @@ bool Win32Backend::Open(const std::string& className) {
   className_ = wideName;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  pump_ = InputPumpThrottle(static_cast<std::uint64_t>(frequency.QuadPart));
+  ticksPerSecond_ = std::max<long long>(1, frequency.QuadPart);
+  pump_ = InputPumpThrottle(static_cast<std::uint64_t>(ticksPerSecond_));
   return true;
 }
 
@@ -108,27 +117,43 @@ Win32Backend::~Win32Backend() {
   if (!className_.empty()) UnregisterClassW(className_.c_str(), GetModuleHandleW(nullptr));
 }
 
+int Win32Backend::ScaleFor(int dpi, int clientWidth, int clientHeight, const RECT& work) const {
+  // The frame, at the DPI, takes its part of the work area first.
+  const SIZE frame = WindowSizeFor(0, 0, kStyle, kExStyle, dpi);
+  const PixelSize room{(work.right - work.left) - frame.cx, (work.bottom - work.top) - frame.cy};
+  return ScaleToFit(ScaleForDpi(dpi), {clientWidth, clientHeight},
+                    {std::max(1, room.width), std::max(1, room.height)});
+}
+
+SIZE Win32Backend::WindowSize(int clientWidth, int clientHeight, int scale, int dpi) const {
+  return WindowSizeFor(clientWidth * scale, clientHeight * scale, kStyle, kExStyle, dpi);
+}
+
 void Win32Backend::CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) {
-  RECT frame{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  // On a work area smaller than the window the caption stays reachable.
-  const int x = std::max(work.left, work.left + ((work.right - work.left) - width) / 2);
-  const int y = std::max(work.top, work.top + ((work.bottom - work.top) - height) / 2);
-  HWND created = CreateWindowExW(kExStyle, className_.c_str(), WidenUtf8(title).c_str(), kStyle, x, y, width,
-                                 height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  // Made on the monitor the user is looking at, then sized for its DPI,
+  // which only the window can tell.
+  const RECT work = WorkAreaAtPointer();
+  const SIZE first = WindowSizeFor(clientWidth, clientHeight, kStyle, kExStyle, USER_DEFAULT_SCREEN_DPI);
+  const POINT firstAt = CentredIn(work, first);
+  HWND created = CreateWindowExW(kExStyle, className_.c_str(), WidenUtf8(title).c_str(), kStyle,
+                                 firstAt.x, firstAt.y, first.cx, first.cy, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), this);
   if (!created) {
     window_ = nullptr;
     Fail(LastErrorText("CreateWindowEx"));
   }
   window_ = created;
+  dpi_ = WindowDpi(window_);
+  scale_ = ScaleFor(dpi_, clientWidth, clientHeight, work);
+  const SIZE size = WindowSize(clientWidth, clientHeight, scale_, dpi_);
+  const POINT at = CentredIn(work, size);
+  SetWindowPos(window_, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client{};
   GetClientRect(window_, &client);
-  if (client.right != pixels_.Width() || client.bottom != pixels_.Height())
+  if (client.right != pixels_.ScreenWidth() || client.bottom != pixels_.ScreenHeight() ||
+      pixels_.Scale() != scale_)
     ResizeBuffer(client.right, client.bottom);
+  if (!pixels_.Dc()) Fail("no memory for a " + Size(client.right, client.bottom) + " client area");
 }
 
 void Win32Backend::ShowWindow() {
@@ -144,43 +169,22 @@ void Win32Backend::DestroyWindow() {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     ::DestroyWindow(window);
   }
-  FreeBuffer();
+  pixels_.Free();
   queue_.clear();
 }
 
-void Win32Backend::ResizeBuffer(int width, int height) {
-  if (width <= 0 || height <= 0) {
-    FreeBuffer();
+void Win32Backend::ResizeBuffer(int screenWidth, int screenHeight) {
+  std::string why;
+  if (pixels_.Resize(screenWidth, screenHeight, scale_, ToPixel(color_), why)) {
+    shortage_.Enough(1);
     return;
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down: row 0 is the top row
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;  // bytes B, G, R, unused: a 0x00RRGGBB word
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP made = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-  if (!dc || !made || !bits) {
-    const std::string why = LastErrorText("CreateDIBSection");
-    if (made) DeleteObject(made);
-    if (dc) DeleteDC(dc);
-    if (!buffer_) Fail(why);  // no buffer at all to show
-    shortage_.Short(1, "not enough memory for a " + std::to_string(width) + " x " +
-                           std::to_string(height) + " client area (" + why +
-                           "); the window shows its last " + std::to_string(pixels_.Width()) +
-                           " x " + std::to_string(pixels_.Height()) +
-                           " pixels until it can have more");
-    return;
-  }
-  FreeBuffer();
-  memoryDc_ = dc;
-  buffer_ = made;
-  previousBitmap_ = SelectObject(memoryDc_, buffer_);
-  pixels_.Adopt(static_cast<Pixel*>(bits), width, height);
-  shortage_.Enough(1);
+  // Not fatal, even with no pixels at all: the window shows its colour
+  // until a size whose memory can be had.
+  shortage_.Short(1, "not enough memory for a " + Size(screenWidth, screenHeight) +
+                         " client area (" + why + "); the window shows its last " +
+                         Size(pixels_.ScreenWidth(), pixels_.ScreenHeight()) +
+                         " pixels until it can have more");
 }
 
 void Win32Backend::Warn(const std::string& warning) {
@@ -188,26 +192,41 @@ void Win32Backend::Warn(const std::string& warning) {
   std::fflush(stderr);
 }
 
-void Win32Backend::FreeBuffer() {
-  if (memoryDc_ && previousBitmap_) SelectObject(memoryDc_, static_cast<HGDIOBJ>(previousBitmap_));
-  if (buffer_) DeleteObject(buffer_);
-  if (memoryDc_) DeleteDC(memoryDc_);
-  memoryDc_ = nullptr;
-  buffer_ = nullptr;
-  previousBitmap_ = nullptr;
-  pixels_.Release();
-}
-
 PixelView Win32Backend::Surface() { return pixels_.Surface(); }
 
-void Win32Backend::Present(const TRect& r0) {
+void Win32Backend::Present(const TRect& r) {
   if (!window_) return;
-  const TRect r = pixels_.Clip(r0);
-  if (r.IsEmpty()) return;
+  const TRect out = pixels_.Update(r);
+  if (out.IsEmpty()) return;
   HDC dc = GetDC(window_);
   if (!dc) return;
-  BitBlt(dc, r.left, r.top, r.Width(), r.Height(), memoryDc_, r.left, r.top, SRCCOPY);
+  BitBlt(dc, out.left, out.top, out.Width(), out.Height(), pixels_.Dc(), out.left, out.top, SRCCOPY);
   ReleaseDC(window_, dc);
+}
+
+void Win32Backend::ReleaseHeldButtons() {
+  bool released = false;
+  for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) {
+    if (!(held_.Held() & (1u << b))) continue;
+    released = true;
+    held_.Forget(b);
+    BackendEvent up;
+    up.kind = BackendEvent::Kind::MouseUp;
+    up.button = b;
+    up.x = lastPointer_.x;
+    up.y = lastPointer_.y;
+    Push(up);
+  }
+  // Inside a menu's or the frame's loop ours waits until it ends: the
+  // control pressed is told at once.
+  if (released && (inMenuLoop_ || inSizeMove_)) HandleInsideSystemLoop();
+}
+
+void Win32Backend::HandleInsideSystemLoop() {
+  if (insideSystemLoopHandler_ || !systemLoopHandler_) return;
+  insideSystemLoopHandler_ = true;
+  systemLoopHandler_();
+  insideSystemLoopHandler_ = false;
 }
 
 bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t wParam,
@@ -217,13 +236,15 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
   if (!window_) window_ = window;
   BackendEvent e;
   const auto pointer = [&](K kind, TMouseButton button) {
-    // Signed: with the pointer captured, positions left of or above the
-    // client area are negative.
     e.kind = kind;
     e.button = button;
-    e.x = GET_X_LPARAM(lParam);
-    e.y = GET_Y_LPARAM(lParam);
+    e.x = FloorDiv(GET_X_LPARAM(lParam), pixels_.Scale());
+    e.y = FloorDiv(GET_Y_LPARAM(lParam), pixels_.Scale());
     e.shift = (wParam & MK_SHIFT) != 0;
+    lastPointer_ = {e.x, e.y};
+    reallyHeldKnown_ = false;
+    if (kind == K::MouseDown) held_.Pressed(button);
+    if (kind == K::MouseUp && !held_.Released(button)) return true;
     Push(e);
     result = 0;
     return true;
@@ -239,15 +260,15 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
       const RECT& r = paint.rcPaint;
-      if (dc && memoryDc_) {
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDc_, r.left, r.top,
+      if (dc && pixels_.Dc()) {
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, pixels_.Dc(), r.left, r.top,
                SRCCOPY);
       }
-      // Beyond a buffer kept smaller than the client area: the window's
-      // colour, right of it and below it.
-      const RECT beyond[] = {{std::max<long>(r.left, pixels_.Width()), r.top, r.right, r.bottom},
-                             {r.left, std::max<long>(r.top, pixels_.Height()),
-                              std::min<long>(r.right, pixels_.Width()), r.bottom}};
+      // Beyond pixels kept smaller than the client area: the window's
+      // colour, right of them and below them.
+      const long width = pixels_.ScreenWidth(), height = pixels_.ScreenHeight();
+      const RECT beyond[] = {{std::max(r.left, width), r.top, r.right, r.bottom},
+                             {r.left, std::max(r.top, height), std::min(r.right, width), r.bottom}};
       for (const RECT& b : beyond) {
         if (!dc || b.left >= b.right || b.top >= b.bottom) continue;
         HBRUSH brush = CreateSolidBrush(color_);  // TColor is a COLORREF
@@ -261,19 +282,78 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
     case WM_ERASEBKGND:
       result = 1;  // WM_PAINT covers every pixel
       return true;
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+      inSizeMove_ = message == WM_ENTERSIZEMOVE;
+      return false;
     case WM_SIZE: {
       if (wParam == SIZE_MINIMIZED) return false;
       const int width = LOWORD(lParam);
       const int height = HIWORD(lParam);
-      if (width == pixels_.Width() && height == pixels_.Height()) return false;
+      if (width == pixels_.ScreenWidth() && height == pixels_.ScreenHeight() &&
+          pixels_.Scale() == scale_)
+        return false;
       ResizeBuffer(width, height);
       e.kind = K::Resized;
-      e.width = pixels_.Width();
-      e.height = pixels_.Height();
+      e.width = pixels_.Surface().width;
+      e.height = pixels_.Surface().height;
       Push(e);
+      if (inSizeMove_) HandleInsideSystemLoop();
       result = 0;
       return true;
     }
+    case WM_GETDPISCALEDSIZE: {
+      // The size we want at the new DPI, before Windows moves the window
+      // there: our whole-number scale, not the DPI's ratio.
+      const int dpi = static_cast<int>(wParam);
+      const PixelView frame = pixels_.Surface();
+      RECT now{};
+      GetWindowRect(window_, &now);
+      const int scale = ScaleFor(dpi, frame.width, frame.height, WorkAreaOf(now));
+      *reinterpret_cast<SIZE*>(lParam) = WindowSize(frame.width, frame.height, scale, dpi);
+      result = TRUE;
+      return true;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI: the scale for it, at the place
+      // Windows suggests.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      const PixelView frame = pixels_.Surface();
+      dpi_ = LOWORD(wParam);
+      scale_ = ScaleFor(dpi_, frame.width, frame.height, WorkAreaOf(suggested));
+      const SIZE size = WindowSize(frame.width, frame.height, scale_, dpi_);
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      if (pixels_.Scale() != scale_) {
+        // The size in screen pixels stayed: no WM_SIZE made the pixels anew.
+        RECT client{};
+        GetClientRect(window_, &client);
+        ResizeBuffer(client.right, client.bottom);
+        e.kind = K::Resized;
+        e.width = pixels_.Surface().width;
+        e.height = pixels_.Surface().height;
+        Push(e);
+        InvalidateRect(window_, nullptr, FALSE);
+      }
+      if (inSizeMove_) HandleInsideSystemLoop();
+      result = 0;
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      // Another window took the pointer: the releases of the buttons held
+      // now go there.
+      if (reinterpret_cast<HWND>(lParam) != window_) ReleaseHeldButtons();
+      return false;
+    case WM_CANCELMODE:
+      // The system ends a capture (a dialog box or a menu opens): the hold
+      // ends with it. DefWindowProc then releases the capture.
+      ReleaseHeldButtons();
+      return false;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+      inMenuLoop_ = message == WM_ENTERMENULOOP;
+      if (inMenuLoop_ && !queue_.empty()) HandleInsideSystemLoop();
+      return false;
     case WM_CLOSE:
       // The form decides; DefWindowProc would destroy the window at once.
       e.kind = K::CloseRequested;
@@ -309,15 +389,17 @@ bool Win32Backend::HandleMessage(HWND window, unsigned message, std::uintptr_t w
 void Win32Backend::PumpMessages() {
   MSG message;
   while (queue_.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    // Keys become characters: Alt+Space opens the window menu, Alt and a
+    // letter pick from it.
+    TranslateMessage(&message);
     DispatchMessageW(&message);
   }
 }
 
 bool Win32Backend::PollEvent(BackendEvent& e) {
-  if (queue_.empty()) {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    if (pump_.Due(static_cast<std::uint64_t>(now.QuadPart))) PumpMessages();
+  // Inside the system's loop the messages are the system's to take.
+  if (queue_.empty() && !insideSystemLoopHandler_) {
+    if (pump_.Due(static_cast<std::uint64_t>(PerformanceCounter()))) PumpMessages();
   }
   if (queue_.empty()) return false;
   e = queue_.front();
@@ -328,9 +410,12 @@ bool Win32Backend::PollEvent(BackendEvent& e) {
 bool Win32Backend::WaitEvent() {
   if (!queue_.empty()) return true;
   if (!window_) return false;
-  // MWMO_INPUTAVAILABLE also wakes for messages that a PeekMessage has seen
-  // but left in the queue.
-  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  // While a button is held, wake now and then, so the toolkit can see
+  // whether it really is: its release may never come. MWMO_INPUTAVAILABLE
+  // also wakes for messages that a PeekMessage has seen but left in the
+  // queue.
+  const DWORD timeout = held_.Held() ? 20 : INFINITE;
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   pump_.Expire();  // the next poll reads the queue at once
   return true;
 }
@@ -342,4 +427,21 @@ void Win32Backend::SetPointerCapture(bool on) {
   } else if (GetCapture() == window_) {
     ReleaseCapture();
   }
+}
+
+bool Win32Backend::QueryHeldButtons(unsigned& mask) {
+  // A button's message still waiting says more than the mouse's state now:
+  // its release is on the way.
+  if (!queue_.empty() || (HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON) != 0)
+    return false;
+  // Each reading asks the system; while no button message came, one up to
+  // 5 ms old stands.
+  const long long now = PerformanceCounter();
+  if (!reallyHeldKnown_ || now - reallyHeldRead_ >= ticksPerSecond_ / 200) {
+    reallyHeld_ = Win32HeldButtons::ReallyHeld();
+    reallyHeldRead_ = now;
+    reallyHeldKnown_ = true;
+  }
+  mask = reallyHeld_;
+  return true;
 }

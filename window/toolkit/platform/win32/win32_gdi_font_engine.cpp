@@ -74,7 +74,7 @@ class GdiFont final : public EngineFont {
  public:
   GdiFont(GdiFonts& fonts, HFONT handle, const TextMetrics& metrics)
       : fonts_(fonts), handle_(handle), metrics_(metrics) {}
-  ~GdiFont() override { DeleteObject(handle_); }
+  ~GdiFont() override;
   GdiFont(const GdiFont&) = delete;
   GdiFont& operator=(const GdiFont&) = delete;
 
@@ -133,6 +133,11 @@ class GdiFonts final : public FontEngine {
 
   HDC Dc() const { return dc_; }
   void Select(const GdiFont& font) { SelectObject(dc_, font.Handle()); }
+  // GDI must not delete a font still selected into a DC: the DC takes its
+  // first font back before one goes.
+  void Deselect(HFONT font) {
+    if (dc_ && GetCurrentObject(dc_, OBJ_FONT) == font) SelectObject(dc_, originalFont_);
+  }
 
   // A picture of at least width x height, white, selected into the DC.
   const MonoPicture* Picture(int width, int height) {
@@ -194,6 +199,7 @@ class GdiFonts final : public FontEngine {
     SelectObject(dc_, handle);
     TEXTMETRICW tm{};
     if (!GetTextMetricsW(dc_, &tm)) {
+      Deselect(handle);
       DeleteObject(handle);
       return nullptr;
     }
@@ -210,6 +216,11 @@ class GdiFonts final : public FontEngine {
   std::map<std::tuple<std::string, int, bool>, std::unique_ptr<GdiFont>> fonts_;
   MonoPicture picture_;
 };
+
+GdiFont::~GdiFont() {
+  fonts_.Deselect(handle_);
+  DeleteObject(handle_);
+}
 
 void GdiFont::Advances(std::u32string_view text, std::span<int> advances) {
   fonts_.Select(*this);
