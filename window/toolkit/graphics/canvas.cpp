@@ -50,6 +50,17 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   Changed(f, RasterCopyChanged(f.view, f.clip, bx, by, src));
 }
 
+void TCanvas::Draw(int x, int y, const TBitmap& picture, const TRect& part) {
+  const Frame f = Begin();
+  const PixelView src = picture.View();
+  const int bx = x + f.origin.x;
+  const int by = y + f.origin.y;
+  const TRect dst = part.Intersect(src.Bounds()).Offset(bx, by).Intersect(f.clip);
+  if (dst.IsEmpty()) return;
+  RasterCopy(f.view, dst, bx, by, src);
+  Changed(f, dst);
+}
+
 void TCanvas::DrawMasked(int x, int y, const TBitmap& picture, TColor transparent) {
   const Frame f = Begin();
   const PixelView src = picture.View();

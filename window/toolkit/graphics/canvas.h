@@ -48,7 +48,12 @@ class TCanvas {
   void LineTo(int x, int y);
   void Ellipse(int x1, int y1, int x2, int y2);
   void FillRect(const TRect& r);
+  // Copies the picture with its top-left corner at (x, y), writing only
+  // what differs from the pixels there, and shows just that.
   void Draw(int x, int y, const TBitmap& picture);
+  // The part of that copy that comes from the picture's rectangle part,
+  // written whole without comparing, and shown.
+  void Draw(int x, int y, const TBitmap& picture, const TRect& part);
   // Draw, leaving out the picture's pixels of colour transparent.
   void DrawMasked(int x, int y, const TBitmap& picture, TColor transparent);
   TColor Pixels(int x, int y);
