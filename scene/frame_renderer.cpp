@@ -73,11 +73,10 @@ bool SameFixedCircle(const DrawnFrame& d) {
 DrawnFrame drawnFrame;
 
 // A frame that follows another round the same fixed circle clears only the
-// rectangle the last rolling circle drew in, draws the fixed circle and its
-// ticks again (which changes no pixel where nothing covered them), then the
-// rolling circle and the fixed centre dot on top. Every pixel ends as the
-// whole frame would draw it, and only the last and the new rolling circle's
-// rectangles go to the drawing area.
+// rectangle the last rolling circle drew in and draws the fixed circle and
+// its ticks again inside it, then the rolling circle and the fixed centre dot
+// on top. Every pixel ends as the whole frame would draw it, and only the
+// last and the new rolling circle's rectangles go to the drawing area.
 void RenderFrame() {
   TCanvas& c = frameBitmap->Canvas();
   const bool whole = !SameFixedCircle(drawnFrame);
@@ -86,9 +85,15 @@ void RenderFrame() {
   if (!whole && at == TPoint{drawnFrame.rollX, drawnFrame.rollY} && spin == drawnFrame.spin)
     return;  // the same picture as the last frame, already shown
   c.Brush = {clWhite, bsSolid};
-  c.FillRect(whole ? TRect{0, 0, frameBitmap->Width(), frameBitmap->Height()} : drawnFrame.rolling);
+  if (whole) {
+    c.FillRect({0, 0, frameBitmap->Width(), frameBitmap->Height()});
+  } else {
+    c.FillRect(drawnFrame.rolling);
+    c.SetClipRect(drawnFrame.rolling);
+  }
   DrawCircle(c, scene.centreX, scene.centreY, scene.fixedRadius);
   DrawTicks(c);  // with the same pen
+  c.ClearClipRect();
   frameBitmap->TakeDrawnRect();
   if (scene.rollMode == 1)
     DrawRollingOutside();

@@ -527,4 +527,58 @@ TEST(BitmapDrawnRect, HoldsEverythingDrawnSinceItWasLastTaken) {
   EXPECT_EQ(bmp.TakeDrawnRect(), (TRect{30, 31, 32, 33}));
 }
 
+// A limit set on the canvas: each primitive lights exactly the part inside
+// the limit of what it lights without one; reading is not limited; lifting
+// the limit draws everywhere again.
+TEST(CanvasClipRect, LimitsDrawingToItsRectangle) {
+  TBitmap pic;
+  PreparePicture(pic, 12, 12);
+  const NamedPrimitive primitives[] = {
+      {"a wide line",
+       [](TCanvas& c, int, int) {
+         UsePen(c, 3);
+         c.MoveTo(1, 10);
+         c.LineTo(11, 2);
+       }},
+      {"an outlined ellipse",
+       [](TCanvas& c, int, int) {
+         UsePen(c, 2);
+         c.Brush.Style = bsClear;
+         c.Ellipse(1, 1, 11, 11);
+       }},
+      {"a filled ellipse",
+       [](TCanvas& c, int, int) {
+         UsePen(c, 1);
+         c.Ellipse(2, 3, 10, 9);
+       }},
+      {"a filled rectangle",
+       [](TCanvas& c, int, int) {
+         c.Brush = {kBrush, bsSolid};
+         c.FillRect({0, 0, 12, 12});
+       }},
+      {"a copied picture", [&pic](TCanvas& c, int, int) { c.Draw(0, 0, pic); }},
+  };
+  const TRect limit{3, 4, 8, 10};
+  for (const NamedPrimitive& p : primitives) {
+    SCOPED_TRACE(p.what);
+    TBitmap free;
+    Prepare(free, 12, 12);
+    p.draw(free.Canvas(), 0, 0);
+    TBitmap limited;
+    Prepare(limited, 12, 12);
+    limited.Canvas().SetClipRect(limit);
+    p.draw(limited.Canvas(), 0, 0);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(limited.Canvas().Pixels(x, y),
+                  limit.Contains(x, y) ? free.Canvas().Pixels(x, y) : kPaper)
+            << "at (" << x << "," << y << ")" << Picture(limited);
+    const TRect drawn = limited.TakeDrawnRect();
+    EXPECT_EQ(drawn.Intersect(limit), drawn) << "noted as drawn outside the limit";
+    limited.Canvas().ClearClipRect();
+    p.draw(limited.Canvas(), 0, 0);
+    EXPECT_EQ(Changed(limited), Changed(free)) << Picture(limited);
+  }
+}
+
 }  // namespace

@@ -43,6 +43,14 @@ class TCanvas {
   TBrush Brush;
   TFontSpec Font;
 
+  // Limits drawing to r, in the canvas's coordinates, besides the target's
+  // own clip, until the limit is lifted.
+  void SetClipRect(const TRect& r) {
+    clipRect_ = r;
+    clipped_ = true;
+  }
+  void ClearClipRect() { clipped_ = false; }
+
   void MoveTo(int x, int y) { penPos_ = {x, y}; }
   // Draws from the current point to (x, y), leaving (x, y) undrawn.
   void LineTo(int x, int y);
@@ -75,4 +83,6 @@ class TCanvas {
 
   CanvasTarget& target_;
   TPoint penPos_;
+  TRect clipRect_;
+  bool clipped_ = false;
 };
