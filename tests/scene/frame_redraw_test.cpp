@@ -211,6 +211,7 @@ TEST_F(FrameRedraw, FramesAfterEachKindOfInterruptionAreTheWholeFrame) {
     if (c.restartsOrbit) {
       EXPECT_LT(FramesDone(), 8) << "the command did not restart the orbit";
     }
+    atPoll = nullptr;  // it holds this case's locals
     app.backend.Resize(754, 629);
     app.Process();
   }
@@ -257,6 +258,7 @@ TEST_F(FrameRedraw, FramesShowOnlyWhatMoved) {
       } else {
         EXPECT_GT(largest, 2 * scene.rollRadius);
       }
+      clock.onRead = nullptr;  // it holds this row's locals
     }
   }
 }
