@@ -17,13 +17,12 @@
 // child process (SDL's video starts once per process).
 //
 // In-loop breakdown: frameBitmap is replaced by a bitmap that notes the time
-// each canvas call on it begins (the fill is the first, the first shape the
-// second), and the window's backend by one that notes when the window's
-// pixels are first asked for (the copy into the drawing area begins) and
-// when each present begins and ends, both inside RenderFrame and in the wait
-// (the repaint of the labels). The floor follows the orbit: the same white
-// fill of frameBitmap and copy of it into the window's pixels at the same
-// 10 ms cadence, with nothing else.
+// each canvas call on it begins (the fill, of the whole picture or of the
+// last rolling circle's rectangle, is the first, the first shape the second), and the window's
+// backend by one that notes when the window's pixels are first asked for (the copy into the drawing
+// area begins) and when each present begins and ends, both inside RenderFrame and in the wait (the
+// repaint of the labels). The floor follows the orbit: the same white fill of frameBitmap and copy
+// of it into the window's pixels at the same 10 ms cadence, with nothing else.
 //
 // How: the cycle timer is calibrated as at start-up, the window is created
 // and shown, then GO is pressed with the left button and held (on the SDL
@@ -62,9 +61,9 @@
 #include "tests/support/headless_app.h"
 #include "timer/timer_unit.h"
 #include "window/Unit1.h"
-#include "window/toolkit/ui/application.h"
 #include "window/toolkit/graphics/raster.h"
 #include "window/toolkit/platform/sdl/sdl_backend.h"
+#include "window/toolkit/ui/application.h"
 
 namespace {
 
@@ -316,9 +315,10 @@ void PushSdl(BackendEvent::Kind kind, int x, int y) {
     // seconds when it is already there: start from the screen's corner. A
     // run killed while GO was held leaves the button down on the server;
     // the server ignores the release of a button that is up.
-    command = "xdotool mouseup 1 mousemove 0 0 && xdotool search --name '^Orvandel$' mousemove --sync "
-              "--window %1 " +
-              std::to_string(x) + " " + std::to_string(y);
+    command =
+        "xdotool mouseup 1 mousemove 0 0 && xdotool search --name '^Orvandel$' mousemove --sync "
+        "--window %1 " +
+        std::to_string(x) + " " + std::to_string(y);
   } else if (kind == BackendEvent::Kind::MouseDown) {
     command = "xdotool mousedown 1";
   }
@@ -385,7 +385,7 @@ void PrintBreakdown(double floorMedian) {
     sent.push_back(static_cast<double>(f.pixelsSent));
   }
   std::printf("in-loop breakdown per frame, us:                 median      p99\n");
-  PrintPart("fill (white, 611 x 611)", fill);
+  PrintPart("fill (white: all, or what moved)", fill);
   PrintPart("shapes", shapes);
   PrintPart("copy into the window's pixels", copy);
   PrintPart("present", present);
@@ -395,10 +395,12 @@ void PrintBreakdown(double floorMedian) {
   std::printf("  pixels sent per frame: median %.0f, p99 %.0f (the drawing area is 373321)\n",
               Percentile(sent, 0.5), Percentile(sent, 0.99));
   const double median = Percentile(total, 0.5);
+  // Inside at "1 : 1" the rolling circle covers the whole fixed one.
+  const double goal = options.inside && options.ratio == 0 ? 1.0 : 0.25;
   std::printf(
-      "RenderFrame / floor (medians): %.2f (goal <= 1.3: %s); readout median %.2f %%"
+      "RenderFrame / floor (medians): %.2f (goal <= %.2f: %s); readout median %.2f %%"
       " (goal <= 2.0: %s)\n",
-      median / floorMedian, median / floorMedian <= 1.3 ? "met" : "MISSED", median * 0.01,
+      median / floorMedian, goal, median / floorMedian <= goal ? "met" : "MISSED", median * 0.01,
       median * 0.01 <= 2.0 ? "met" : "MISSED");
 }
 
@@ -515,11 +517,12 @@ int main(int argc, char** argv) {
   const std::string loadAfter = LoadAverage();
 
   const SceneParams& p = o.inside ? insideTable[o.ratio] : outsideTable[o.ratio];
-  const char* how = o.headless                   ? "headless"
-                    : sdl->UsesOwnPresenter()    ? "SDL, the video driver's own shared-memory presenter"
-                    : o.path == "whole"          ? "SDL's own presenter, whole frames"
-                                                 : "SDL's own presenter (window surface, else a "
-                                                   "renderer's texture)";
+  const char* how = o.headless ? "headless"
+                    : sdl->UsesOwnPresenter()
+                        ? "SDL, the video driver's own shared-memory presenter"
+                    : o.path == "whole" ? "SDL's own presenter, whole frames"
+                                        : "SDL's own presenter (window surface, else a "
+                                          "renderer's texture)";
   std::printf(
       "frame_pacing: %s window (%s), %s \"1 : %d\" (spin factor %d), %u cycles per microsecond\n",
       how, o.path.c_str(), o.inside ? "inside" : "outside", o.ratio + 1, p.spinFactor,

@@ -1,6 +1,19 @@
 // What a frame costs to draw, set against two yardsticks.
 //
-// For every table row (outside and inside, four ratios) at five orbit angles:
+// First, frame after frame as the loop draws them (the paced table): for
+// every table row (outside and inside, four ratios), from a reset, RenderFrame
+// once every 10 ms for --paced-frames frames (default 1257, a whole orbit),
+// the orbit moved on by 0.005 between them as the loop does, so each frame
+// redraws and copies only what moved; and 5 ms after each, the floor: one
+// memset of 611 x 611 x 4 bytes and one memcpy of them into a buffer last
+// touched 10 ms before, as the frame's copy goes into the window's pixels
+// last touched a frame before. It prints per row the medians and p99s of
+// both and RenderFrame / floor; goal at most 0.25, and at most 1.0 for
+// inside "1 : 1", where the rolling circle covers the whole fixed one.
+// --paced-frames=0 leaves the table out; --paced-only leaves out the rest.
+//
+// Then the whole frame, the first after a reset or a repaint, with Google
+// Benchmark; for every table row at five orbit angles:
 //   draw       RenderFrame's drawing into frameBitmap: the white fill and the
 //              shapes, without the final copy;
 //   draw+copy  the whole RenderFrame, the copy into the window's surface
@@ -34,12 +47,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/paced_frames.h"
 #include "scene/rounding.h"
 #include "tests/support/headless_app.h"
 
@@ -74,13 +89,14 @@ void SetScene(const Row& r, double angle) {
 void RemoveSurface() { app->backend.DestroyWindow(); }
 void RestoreSurface() {
   app->backend.CreateHiddenWindow(app->backend.Title(), app->form->ClientWidth(),
-                            app->form->ClientHeight());
+                                  app->form->ClientHeight());
 }
 
 void BM_Draw(benchmark::State& state, Row row, double angle) {
   SetScene(row, angle);
   RemoveSurface();
   for (auto _ : state) {
+    InvalidateFrame();
     RenderFrame();
     benchmark::ClobberMemory();
   }
@@ -90,6 +106,7 @@ void BM_Draw(benchmark::State& state, Row row, double angle) {
 void BM_DrawCopy(benchmark::State& state, Row row, double angle) {
   SetScene(row, angle);
   for (auto _ : state) {
+    InvalidateFrame();
     RenderFrame();
     benchmark::ClobberMemory();
   }
@@ -319,11 +336,13 @@ bool CheckMethods(const std::vector<Row>& rows) {
     for (double angle : kAngles) {
       SetScene(r, angle);
       RemoveSurface();
+      InvalidateFrame();
       RenderFrame();
       RestoreSurface();
       const PixelView pic = frameBitmap->View();
       for (int y = 0; y < kFrameSize; ++y)
         std::copy(pic.Row(y), pic.Row(y) + kFrameSize, &drawn[y * kFrameSize]);
+      InvalidateFrame();
       RenderFrame();
       const PixelView surface = app->backend.Surface();
       const TPoint at{app->form->PaintBox1->Left, app->form->PaintBox1->Top};
@@ -358,7 +377,17 @@ int main(int argc, char** argv) {
                             "--benchmark_enable_random_interleaving=true",
                             "--benchmark_min_time=0.05", "--benchmark_report_aggregates_only=true"};
   for (std::string& d : defaults) args.push_back(d.data());
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int pacedFrames = 1257;
+  bool pacedOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--paced-frames=", 15) == 0) {
+      pacedFrames = std::max(0, std::atoi(argv[i] + 15));
+    } else if (std::strcmp(argv[i], "--paced-only") == 0) {
+      pacedOnly = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
   int n = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&n, args.data());
@@ -378,6 +407,8 @@ int main(int argc, char** argv) {
   for (int mode : {1, 0})
     for (int ratio = 0; ratio < 4; ++ratio) rows.push_back({mode, ratio});
   if (!CheckMethods(rows)) return 1;
+  if (pacedFrames > 0) PrintPacedTable(pacedFrames);
+  if (pacedOnly) return 0;
 
   benchmark::RegisterBenchmark("floor", BM_Floor)->Unit(benchmark::kMicrosecond);
   for (const Row& r : rows) {

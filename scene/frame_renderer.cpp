@@ -36,29 +36,88 @@ void DrawCircle(TCanvas& c, u16 x, u16 y, u16 r) {
             static_cast<u16>(y + r));
 }
 
+int RollingDistance() {
+  return scene.rollMode == 1 ? scene.fixedRadius + scene.rollRadius
+                             : scene.fixedRadius - scene.rollRadius;
+}
+
+// Where the rolling circle's centre lies at the orbit angle, distance away
+// from the fixed centre.
+TPoint RollingCentre(int distance) {
+  return {static_cast<u16>(Round(scene.centreX - std::cos(scene.orbitAngle) * distance)),
+          static_cast<u16>(Round(scene.centreY - std::sin(scene.orbitAngle) * distance))};
+}
+
+// The spokes' angle: how far the rolling circle has turned about its centre.
+long double Spin() { return static_cast<long double>(scene.spinFactor) * scene.orbitAngle; }
+
 void DrawRolling(int distance, std::int8_t dir) {
-  scene.rollX = static_cast<u16>(Round(scene.centreX - std::cos(scene.orbitAngle) * distance));
-  scene.rollY = static_cast<u16>(Round(scene.centreY - std::sin(scene.orbitAngle) * distance));
+  const TPoint at = RollingCentre(distance);
+  scene.rollX = static_cast<u16>(at.x);
+  scene.rollY = static_cast<u16>(at.y);
   DrawSpokes(scene.rollX, scene.rollY, dir);
   DrawCircle(frameBitmap->Canvas(), scene.rollX, scene.rollY, scene.rollRadius);
   DrawCentreDot(scene.rollX, scene.rollY);
 }
 
+// The last frame was drawn round the same fixed circle, so only the rolling
+// circle can differ from it.
+bool SameFixedCircle(const DrawnFrame& d) {
+  return d.valid && d.rollMode == scene.rollMode && d.centreX == scene.centreX &&
+         d.centreY == scene.centreY && d.fixedRadius == scene.fixedRadius &&
+         d.rollRadius == scene.rollRadius;
+}
+
 }  // namespace
 
+DrawnFrame drawnFrame;
+
+// A frame that follows another round the same fixed circle clears only the
+// rectangle the last rolling circle drew in and draws the fixed circle and
+// its ticks again inside it, then the rolling circle and the fixed centre dot
+// on top. Every pixel ends as the whole frame would draw it, and only the
+// last and the new rolling circle's rectangles go to the drawing area.
 void RenderFrame() {
   TCanvas& c = frameBitmap->Canvas();
+  const bool whole = !SameFixedCircle(drawnFrame);
+  const TPoint at = RollingCentre(RollingDistance());
+  const long double spin = Spin();
+  if (!whole && at == TPoint{drawnFrame.rollX, drawnFrame.rollY} && spin == drawnFrame.spin)
+    return;  // the same picture as the last frame, already shown
   c.Brush = {clWhite, bsSolid};
-  c.FillRect({0, 0, frameBitmap->Width(), frameBitmap->Height()});
+  if (whole) {
+    c.FillRect({0, 0, frameBitmap->Width(), frameBitmap->Height()});
+  } else {
+    c.FillRect(drawnFrame.rolling);
+    c.SetClipRect(drawnFrame.rolling);
+  }
   DrawCircle(c, scene.centreX, scene.centreY, scene.fixedRadius);
   DrawTicks(c);  // with the same pen
+  c.ClearClipRect();
+  frameBitmap->TakeDrawnRect();
   if (scene.rollMode == 1)
     DrawRollingOutside();
   else
     DrawRollingInside();
+  const TRect rolling = frameBitmap->TakeDrawnRect();
   DrawCentreDot(scene.centreX, scene.centreY);
-  Form1->PaintBox1->Canvas().Draw(0, 0, *frameBitmap);
+  if (whole)
+    Form1->PaintBox1->Canvas().Draw(0, 0, *frameBitmap);
+  else
+    Form1->PaintBox1->Canvas().Draw(0, 0, *frameBitmap, drawnFrame.rolling.Union(rolling));
+  drawnFrame = {.valid = true,
+                .rollMode = scene.rollMode,
+                .centreX = scene.centreX,
+                .centreY = scene.centreY,
+                .fixedRadius = scene.fixedRadius,
+                .rollRadius = scene.rollRadius,
+                .rollX = scene.rollX,
+                .rollY = scene.rollY,
+                .spin = spin,
+                .rolling = rolling};
 }
+
+void InvalidateFrame() { drawnFrame.valid = false; }
 
 void DrawRollingOutside() { DrawRolling(scene.fixedRadius + scene.rollRadius, +1); }
 
@@ -66,7 +125,7 @@ void DrawRollingInside() { DrawRolling(scene.fixedRadius - scene.rollRadius, -1)
 
 void DrawSpokes(std::uint16_t x, std::uint16_t y, std::int8_t dir) {
   TCanvas& c = frameBitmap->Canvas();
-  const long double s = static_cast<long double>(scene.spinFactor) * scene.orbitAngle;
+  const long double s = Spin();
   c.Pen = {clGray, 1};
   for (int i = 0; i < 4; ++i) {
     const double phi = static_cast<double>(s + i * kQuarterPi);

@@ -1,5 +1,6 @@
 #include "scene/scene_state.h"
 
+#include "scene/frame_renderer.h"
 #include "window/Unit1.h"
 
 SceneState scene;
@@ -18,4 +19,5 @@ void ResetScene() {
   scene.spinAngle = 0;
   scene.rotationCount = 0;
   Form1->rotationlabel->SetCaption("0");
+  InvalidateFrame();
 }

@@ -37,5 +37,6 @@ extern SceneState scene;
 // Copies the sizes of the selected ratio, from the table of the current mode.
 // An index outside the tables leaves the sizes as they are.
 void SelectSceneParams();
-// Puts the rolling circle back at its start and the count to "0"; no drawing.
+// Puts the rolling circle back at its start and the count to "0"; no drawing,
+// but the next frame is drawn whole.
 void ResetScene();

@@ -16,6 +16,7 @@ void TForm1::FormCreate(TObject*) {
   frameBitmap->PixelFormat = pf32bit;
   frameBitmap->SetWidth(PaintBox1->Width);
   frameBitmap->SetHeight(PaintBox1->Height);
+  InvalidateFrame();
   scene.centreX = static_cast<std::uint16_t>(PaintBox1->Width >> 1);
   scene.centreY = scene.centreX;
   SelectSceneParams();
@@ -23,4 +24,8 @@ void TForm1::FormCreate(TObject*) {
   RenderFrame();
 }
 
-void TForm1::PaintBox1Paint(TObject*) { PaintBox1->Canvas().Draw(0, 0, *frameBitmap); }
+// The repaint copies the last frame again; the next frame is drawn whole.
+void TForm1::PaintBox1Paint(TObject*) {
+  PaintBox1->Canvas().Draw(0, 0, *frameBitmap);
+  InvalidateFrame();
+}

@@ -85,6 +85,7 @@ class HeadlessApp {
  private:
   static void ResetGlobals() {
     scene = SceneState{};
+    drawnFrame = DrawnFrame{};
     modeboxHot = false;
     running = false;
     readFrameCounter = ReadCycleCounter;

@@ -1,12 +1,14 @@
-// FillRect, Draw, Pixels and colours on a small bitmap, and clipping: every
-// primitive drawn partly off the bitmap lights exactly the in-bounds part of
-// what it lights on a bitmap big enough to hold all of it.
+// FillRect, Draw (whole and in part), Pixels and colours on a small bitmap,
+// the rectangle a bitmap notes as drawn, and clipping: every primitive drawn
+// partly off the bitmap lights exactly the in-bounds part of what it lights
+// on a bitmap big enough to hold all of it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/toolkit/graphics/canvas_test_support.h"
 
@@ -441,6 +443,141 @@ TEST(CanvasClipping, LinesRunningAlongTheEdges) {
           c.LineTo(x + k.b.x, y + k.b.y);
         },
         0, 0, k.reach);
+  }
+}
+
+// A framed canvas that keeps every rectangle it is told changed.
+class RecordingTarget : public FramedTarget {
+ public:
+  void TargetChanged(const TRect& r) override { reported.push_back(r); }
+  std::vector<TRect> reported;
+};
+
+TEST(CanvasDrawPart, CopiesAndShowsExactlyThePartInsideThePictureAndTheClip) {
+  struct Case {
+    int x, y;
+    TRect part;  // in the picture's coordinates
+    const char* what;
+  };
+  const Case cases[] = {
+      {2, 3, {1, 1, 4, 3}, "inside"},
+      {2, 3, {0, 0, 6, 5}, "the whole picture"},
+      {2, 3, {-4, -4, 3, 2}, "a part reaching beyond the picture's top-left"},
+      {2, 3, {3, 2, 20, 20}, "a part reaching beyond the picture's bottom-right"},
+      {8, 9, {0, 0, 6, 5}, "clipped by the canvas at the bottom-right"},
+      {-3, -2, {1, 1, 5, 4}, "clipped by the canvas at the top-left"},
+      {2, 3, {4, 4, 4, 5}, "an empty part"},
+      {20, 3, {0, 0, 6, 5}, "beyond the canvas"},
+  };
+  TBitmap pic;
+  PreparePicture(pic, 6, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingTarget target;
+    TCanvas canvas(target);
+    canvas.Draw(c.x, c.y, pic, c.part);
+    // In the canvas's coordinates.
+    const TRect copied = c.part.Intersect({0, 0, 6, 5}).Offset(c.x, c.y).Intersect({0, 0, 12, 12});
+    const PixelView v = target.buffer.View();
+    for (int by = 0; by < v.height; ++by) {
+      for (int bx = 0; bx < v.width; ++bx) {
+        const int x = bx - kFrame, y = by - kFrame;
+        const TColor expect = copied.Contains(x, y) ? Tint(x - c.x, y - c.y) : kPaper;
+        ASSERT_EQ(FromPixel(v.Row(by)[bx]), expect) << "at (" << x << "," << y << ")";
+      }
+    }
+    if (copied.IsEmpty()) {
+      EXPECT_TRUE(target.reported.empty());
+    } else {
+      ASSERT_EQ(target.reported.size(), 1u);
+      EXPECT_EQ(target.reported[0], copied.Offset(kFrame, kFrame));
+    }
+  }
+}
+
+TEST(BitmapDrawnRect, HoldsEverythingDrawnSinceItWasLastTaken) {
+  TBitmap bmp;
+  Prepare(bmp, 40, 40);
+  EXPECT_TRUE(bmp.TakeDrawnRect().IsEmpty());
+  TCanvas& c = bmp.Canvas();
+  UsePen(c, 3);
+  c.MoveTo(3, 30);
+  c.LineTo(10, 25);
+  UsePen(c, 2);
+  c.Brush.Style = bsClear;
+  c.Ellipse(20, 5, 30, 15);
+  const TRect drawn = bmp.TakeDrawnRect();
+  const TRect changed = BoundsOf(Changed(bmp));
+  ASSERT_FALSE(changed.IsEmpty());
+  EXPECT_EQ(drawn.Intersect(changed), changed) << Picture(bmp);
+  // No more than the pens' reach beyond what they lit.
+  EXPECT_LE(drawn.Width(), changed.Width() + 6);
+  EXPECT_LE(drawn.Height(), changed.Height() + 6);
+  EXPECT_TRUE(bmp.TakeDrawnRect().IsEmpty()) << "taking it starts afresh";
+
+  // A drawing partly off the bitmap is held within it.
+  c.Ellipse(-5, -5, 5, 5);
+  const TRect corner = bmp.TakeDrawnRect();
+  EXPECT_EQ(corner.Intersect({0, 0, 40, 40}), corner);
+  EXPECT_FALSE(corner.IsEmpty());
+  // Copying a picture onto the bitmap counts as drawing.
+  TBitmap one;
+  Prepare(one, 2, 2, kInk);
+  c.Draw(30, 31, one);
+  EXPECT_EQ(bmp.TakeDrawnRect(), (TRect{30, 31, 32, 33}));
+}
+
+// A limit set on the canvas: each primitive lights exactly the part inside
+// the limit of what it lights without one; reading is not limited; lifting
+// the limit draws everywhere again.
+TEST(CanvasClipRect, LimitsDrawingToItsRectangle) {
+  TBitmap pic;
+  PreparePicture(pic, 12, 12);
+  const NamedPrimitive primitives[] = {
+      {"a wide line",
+       [](TCanvas& c, int, int) {
+         UsePen(c, 3);
+         c.MoveTo(1, 10);
+         c.LineTo(11, 2);
+       }},
+      {"an outlined ellipse",
+       [](TCanvas& c, int, int) {
+         UsePen(c, 2);
+         c.Brush.Style = bsClear;
+         c.Ellipse(1, 1, 11, 11);
+       }},
+      {"a filled ellipse",
+       [](TCanvas& c, int, int) {
+         UsePen(c, 1);
+         c.Ellipse(2, 3, 10, 9);
+       }},
+      {"a filled rectangle",
+       [](TCanvas& c, int, int) {
+         c.Brush = {kBrush, bsSolid};
+         c.FillRect({0, 0, 12, 12});
+       }},
+      {"a copied picture", [&pic](TCanvas& c, int, int) { c.Draw(0, 0, pic); }},
+  };
+  const TRect limit{3, 4, 8, 10};
+  for (const NamedPrimitive& p : primitives) {
+    SCOPED_TRACE(p.what);
+    TBitmap free;
+    Prepare(free, 12, 12);
+    p.draw(free.Canvas(), 0, 0);
+    TBitmap limited;
+    Prepare(limited, 12, 12);
+    limited.Canvas().SetClipRect(limit);
+    p.draw(limited.Canvas(), 0, 0);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(limited.Canvas().Pixels(x, y),
+                  limit.Contains(x, y) ? free.Canvas().Pixels(x, y) : kPaper)
+            << "at (" << x << "," << y << ")" << Picture(limited);
+    const TRect drawn = limited.TakeDrawnRect();
+    EXPECT_EQ(drawn.Intersect(limit), drawn) << "noted as drawn outside the limit";
+    limited.Canvas().ClearClipRect();
+    p.draw(limited.Canvas(), 0, 0);
+    EXPECT_EQ(Changed(limited), Changed(free)) << Picture(limited);
   }
 }
 

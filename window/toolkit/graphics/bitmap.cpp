@@ -4,6 +4,12 @@ PixelView TBitmap::View() const {
   return {const_cast<Pixel*>(pixels_.data()), width_, height_, width_};
 }
 
+TRect TBitmap::TakeDrawnRect() {
+  const TRect r = drawn_;
+  drawn_ = {};
+  return r;
+}
+
 void TBitmap::Resize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);

@@ -24,15 +24,21 @@ class TBitmap : private CanvasTarget {
 
   TCanvas& Canvas() { return canvas_; }
   PixelView View() const;
+  // The smallest rectangle holding everything drawn on the canvas since the
+  // last call, each drawing bounded as the canvas reports it (a little wider
+  // than its pixels); empty when nothing was drawn. Then starts afresh.
+  TRect TakeDrawnRect();
 
  private:
   void Resize(int w, int h);
   PixelView TargetPixels() override { return View(); }
   TPoint TargetOrigin() override { return {0, 0}; }
   TRect TargetClip() override { return {0, 0, width_, height_}; }
+  void TargetChanged(const TRect& r) override { drawn_ = drawn_.Union(r); }
 
   int width_ = 0;
   int height_ = 0;
   std::vector<Pixel> pixels_;
+  TRect drawn_;
   TCanvas canvas_;
 };

@@ -6,6 +6,7 @@
 TCanvas::Frame TCanvas::Begin() {
   Frame f{target_.TargetPixels(), target_.TargetOrigin(), target_.TargetClip()};
   f.clip = f.clip.Intersect(f.view.Bounds());
+  if (clipped_) f.clip = f.clip.Intersect(clipRect_.Offset(f.origin.x, f.origin.y));
   return f;
 }
 
@@ -50,6 +51,17 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   Changed(f, RasterCopyChanged(f.view, f.clip, bx, by, src));
 }
 
+void TCanvas::Draw(int x, int y, const TBitmap& picture, const TRect& part) {
+  const Frame f = Begin();
+  const PixelView src = picture.View();
+  const int bx = x + f.origin.x;
+  const int by = y + f.origin.y;
+  const TRect dst = part.Intersect(src.Bounds()).Offset(bx, by).Intersect(f.clip);
+  if (dst.IsEmpty()) return;
+  RasterCopy(f.view, dst, bx, by, src);
+  Changed(f, dst);
+}
+
 void TCanvas::DrawMasked(int x, int y, const TBitmap& picture, TColor transparent) {
   const Frame f = Begin();
   const PixelView src = picture.View();
@@ -71,7 +83,8 @@ TColor TCanvas::Pixels(int x, int y) {
   const int bx = x + f.origin.x;
   const int by = y + f.origin.y;
   // Outside the canvas there is no pixel; answer with an impossible colour.
-  if (!f.clip.Contains(bx, by)) return 0xFFFFFFFF;
+  // The limit on drawing does not limit reading.
+  if (!target_.TargetClip().Intersect(f.view.Bounds()).Contains(bx, by)) return 0xFFFFFFFF;
   return FromPixel(f.view.Row(by)[bx]);
 }
 

@@ -43,12 +43,25 @@ class TCanvas {
   TBrush Brush;
   TFontSpec Font;
 
+  // Limits drawing to r, in the canvas's coordinates, besides the target's
+  // own clip, until the limit is lifted.
+  void SetClipRect(const TRect& r) {
+    clipRect_ = r;
+    clipped_ = true;
+  }
+  void ClearClipRect() { clipped_ = false; }
+
   void MoveTo(int x, int y) { penPos_ = {x, y}; }
   // Draws from the current point to (x, y), leaving (x, y) undrawn.
   void LineTo(int x, int y);
   void Ellipse(int x1, int y1, int x2, int y2);
   void FillRect(const TRect& r);
+  // Copies the picture with its top-left corner at (x, y), writing only
+  // what differs from the pixels there, and shows just that.
   void Draw(int x, int y, const TBitmap& picture);
+  // The part of that copy that comes from the picture's rectangle part,
+  // written whole without comparing, and shown.
+  void Draw(int x, int y, const TBitmap& picture, const TRect& part);
   // Draw, leaving out the picture's pixels of colour transparent.
   void DrawMasked(int x, int y, const TBitmap& picture, TColor transparent);
   TColor Pixels(int x, int y);
@@ -70,4 +83,6 @@ class TCanvas {
 
   CanvasTarget& target_;
   TPoint penPos_;
+  TRect clipRect_;
+  bool clipped_ = false;
 };

@@ -78,6 +78,9 @@ inline void PrefetchPixels(const Pixel* p, std::size_t n) {
   for (std::size_t i = 0; i < n * sizeof(Pixel); i += 64) __builtin_prefetch(bytes + i);
 }
 
+// How many rows ahead a fill or copy of many rows asks for its pixels.
+constexpr int kRowsAhead = 3;
+
 // Fills the part of the inclusive span [x0, x1] of row y that lies in clip.
 inline void FillSpanClipped(PixelView view, const TRect& clip, int y, int x0, int x1, Pixel c) {
   if (y < clip.top || y >= clip.bottom) return;
@@ -199,8 +202,13 @@ void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel col
     FillPixels(view.Row(c.top), static_cast<std::size_t>(c.Width()) * c.Height(), colour);
     return;
   }
-  for (int y = c.top; y < c.bottom; ++y)
-    FillPixels(view.Row(y) + c.left, static_cast<std::size_t>(c.Width()), colour);
+  // Rows of a part of the picture are mostly out of the caches; asking for
+  // them a few ahead keeps many fetches in flight at once.
+  const auto n = static_cast<std::size_t>(c.Width());
+  for (int y = c.top; y < c.bottom; ++y) {
+    if (y + kRowsAhead < c.bottom) PrefetchPixels(view.Row(y + kRowsAhead) + c.left, n);
+    FillPixels(view.Row(y) + c.left, n, colour);
+  }
 }
 
 void RasterLine(PixelView view, const TRect& clip0, TPoint a, TPoint b, int width, Pixel colour) {
@@ -361,9 +369,14 @@ void RasterCopy(PixelView view, const TRect& clip, int x, int y, PixelView src) 
   const TRect dst =
       TRect::FromSize(x, y, src.width, src.height).Intersect(clip).Intersect(view.Bounds());
   if (dst.IsEmpty()) return;
+  const auto n = static_cast<std::size_t>(dst.Width());
   for (int row = dst.top; row < dst.bottom; ++row) {
+    if (row + kRowsAhead < dst.bottom) {
+      PrefetchPixels(view.Row(row + kRowsAhead) + dst.left, n);
+      PrefetchPixels(src.Row(row + kRowsAhead - y) + (dst.left - x), n);
+    }
     const Pixel* from = src.Row(row - y) + (dst.left - x);
-    CopyPixels(view.Row(row) + dst.left, from, static_cast<std::size_t>(dst.Width()));
+    CopyPixels(view.Row(row) + dst.left, from, n);
   }
 }
 
@@ -376,7 +389,6 @@ TRect RasterCopyChanged(PixelView view, const TRect& clip, int x, int y, PixelVi
   // The window's pixels were last touched a frame ago and are mostly out of
   // the caches; the picture was just drawn and is in them. Asking for the
   // window's rows a few ahead keeps many reads in flight at once.
-  constexpr int kRowsAhead = 3;
   for (int row = dst.top; row < dst.bottom; ++row) {
     const Pixel* from = src.Row(row - y) + (dst.left - x);
     Pixel* to = view.Row(row) + dst.left;

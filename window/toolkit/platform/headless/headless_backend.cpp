@@ -33,6 +33,7 @@ PixelView HeadlessBackend::Surface() {
 void HeadlessBackend::Present(const TRect& r) {
   if (!exists_) return;
   ++presentCount_;
+  lastPresent_ = r;
   const TRect c = pixels_.Clip(r);
   const PixelView p = pixels_.Surface();
   for (int y = c.top; y < c.bottom; ++y) {

@@ -45,6 +45,8 @@ class HeadlessBackend : public Backend {
   bool PointerCaptured() const { return captured_; }
   const std::string& Title() const { return title_; }
   int PresentCount() const { return presentCount_; }
+  // The rectangle the last Present was given.
+  TRect LastPresent() const { return lastPresent_; }
   TColor PixelAt(int x, int y) const;
   // What the screen shows: the pixels as of the last Present of each area.
   PixelView ScreenPixels() {
@@ -63,5 +65,6 @@ class HeadlessBackend : public Backend {
   bool captured_ = false;
   unsigned held_ = 0;  // the buttons really held, as bits 1 << TMouseButton
   int presentCount_ = 0;
+  TRect lastPresent_;
   std::deque<BackendEvent> queue_;
 };
