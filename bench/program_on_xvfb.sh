@@ -11,39 +11,22 @@ for f in "$program" "$snapshot"; do
     exit 1
   }
 done
-for t in Xvfb xdotool; do
-  command -v "$t" >/dev/null || {
-    echo "$tool: $t is missing; run scripts/setup.sh test" >&2
-    exit 1
-  }
-done
-
-scratch=$(mktemp -d)
-server=
-app=
-sampler=
-cleanup() {
-  [ -n "$sampler" ] && kill "$sampler" 2>/dev/null
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# An X server on a free display; it writes the number once it accepts
-# connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || {
-  echo "$tool: Xvfb did not start" >&2
+command -v xdotool >/dev/null || {
+  echo "$tool: xdotool is missing; run scripts/setup.sh test" >&2
   exit 1
 }
-export DISPLAY=:$(head -n1 "$scratch/display")
+
+source "$(dirname "${BASH_SOURCE[0]}")/own_xvfb.sh"
+app=
+sampler=
+# The sampler and the program, while the script has not ended them itself,
+# end before the server.
+end_program_and_server() {
+  [ -n "$sampler" ] && kill "$sampler" 2>/dev/null
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  cleanup
+}
+trap end_program_and_server EXIT
 export SDL_VIDEODRIVER=x11
 
 "$program" &

@@ -19,30 +19,15 @@ for f in "$pacing" "$program"; do
     exit 1
   }
 done
-for t in Xvfb weston xdotool; do
+tool=wayland_beside_x11
+for t in weston xdotool; do
   command -v "$t" >/dev/null || {
-    echo "wayland_beside_x11: $t is missing; run scripts/setup.sh test" >&2
+    echo "$tool: $t is missing; run scripts/setup.sh test" >&2
     exit 1
   }
 done
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-pids+=($!)
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -n1 "$scratch/display")
+source bench/own_xvfb.sh
 unset WAYLAND_DISPLAY
 
 # The figures frame_pacing prints that this comparison needs.

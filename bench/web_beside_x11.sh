@@ -10,30 +10,15 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 pacing=$build/bench/frame_pacing
 snapshot=$build/tests/e2e/orvandel_snapshot
+tool=web_beside_x11
 for f in "$pacing" "$snapshot" build-web/site/index.html tests/web/node_modules/puppeteer-core/package.json; do
   [ -e "$f" ] || {
-    echo "web_beside_x11: $f is missing; build with -DORVANDEL_BENCH=ON and ORVANDEL_TESTS=ON, run scripts/build-web.sh and scripts/setup.sh test" >&2
+    echo "$tool: $f is missing; build with -DORVANDEL_BENCH=ON and ORVANDEL_TESTS=ON, run scripts/build-web.sh and scripts/setup.sh test" >&2
     exit 1
   }
 done
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-pids+=($!)
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -n1 "$scratch/display")
+source bench/own_xvfb.sh
 
 echo "== X11 (Xvfb $DISPLAY), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 SDL_VIDEODRIVER=x11 "$pacing" --server-pid "$xvfb" |

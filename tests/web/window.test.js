@@ -48,6 +48,20 @@ async function waitForChange(session, before) {
   }
 }
 
+// Presses GO with the real mouse and keeps it down.
+async function pressGo(session) {
+  await session.page.mouse.move(...h.at(session, h.where("GObutton")));
+  await session.page.mouse.down();
+}
+
+// Presses GO and keeps it down until the drawing area changes; the images
+// from before the press and of that change.
+async function holdGoUntilMoved(session) {
+  const start = await h.canvasImage(session.page);
+  await pressGo(session);
+  return { start, moved: await waitForChange(session, start) };
+}
+
 // After the program went idle, the canvas stays as it is.
 async function assertStill(session) {
   await h.waitIdle(session.page);
@@ -146,12 +160,8 @@ test("pointer input on the controls shows what it shows natively", async () => {
 
 test("reset after a held GO puts the circle and the count back at the start", async () => {
   await withPage(async session => {
-    const start = await h.canvasImage(session.page);
-    const mouse = session.page.mouse;
-    await mouse.move(...h.at(session, h.where("GObutton")));
-    await mouse.down();
-    await waitForChange(session, start);
-    await mouse.up();
+    const { start } = await holdGoUntilMoved(session);
+    await session.page.mouse.up();
     await act(session, ["click:resetBtn"]);
     // The readout shows this run's real drawing time; all else is the
     // native rendering of the same actions.
@@ -174,10 +184,7 @@ test("the arrow keys change the ratio and Space presses reset while the canvas h
     }
     h.assertSame((await h.canvasImage(page)).crop(h.layout.paintBox), oneToOne, "two arrows up from \"1 : 3\"");
     // Move the circle on, then reset from the keyboard: Tab to the button.
-    const before = await h.canvasImage(page);
-    await page.mouse.move(...h.at(session, h.where("GObutton")));
-    await page.mouse.down();
-    await waitForChange(session, before);
+    await holdGoUntilMoved(session);
     await page.mouse.up();
     await h.waitIdle(page);
     for (const key of ["Tab", "Space"]) {
@@ -190,13 +197,9 @@ test("the arrow keys change the ratio and Space presses reset while the canvas h
 
 test("holding GO moves the circle and releasing it stops it", async () => {
   await withPage(async session => {
-    const start = await h.canvasImage(session.page);
-    const mouse = session.page.mouse;
-    await mouse.move(...h.at(session, h.where("GObutton")));
-    await mouse.down();
-    const moving = await waitForChange(session, start);
-    await waitForChange(session, moving);
-    await mouse.up();
+    const { start, moved } = await holdGoUntilMoved(session);
+    await waitForChange(session, moved);
+    await session.page.mouse.up();
     const stopped = await assertStill(session);
     assert.ok(!stopped.crop(h.layout.paintBox).equals(start.crop(h.layout.paintBox)));
   });
@@ -204,11 +207,8 @@ test("holding GO moves the circle and releasing it stops it", async () => {
 
 test("a release outside the canvas stops the animation", async () => {
   await withPage(async session => {
-    const start = await h.canvasImage(session.page);
+    await holdGoUntilMoved(session);
     const mouse = session.page.mouse;
-    await mouse.move(...h.at(session, h.where("GObutton")));
-    await mouse.down();
-    await waitForChange(session, start);
     const [x, y] = h.at(session, { x: -60, y: 700 });
     await mouse.move(x, y, { steps: 4 });
     await mouse.up();
@@ -220,10 +220,7 @@ test("a held GO stops when the page goes to the background, whose release never 
   await withPage(async session => {
     const { page } = session;
     const [four] = h.labelTable("rotationlabel", ["4"]);
-    const start = await h.canvasImage(page);
-    await page.mouse.move(...h.at(session, h.where("GObutton")));
-    await page.mouse.down();
-    await waitForChange(session, start);
+    await holdGoUntilMoved(session);
     const other = await session.context.newPage();
     await other.bringToFront();
     await page.bringToFront();
@@ -237,16 +234,14 @@ test("a held GO stops when the page goes to the background, whose release never 
 test("a whole orbit outside at \"1 : 3\" ends on 4 and stops by itself", async () => {
   await withPage(async session => {
     const [four] = h.labelTable("rotationlabel", ["4"]);
-    const mouse = session.page.mouse;
-    await mouse.move(...h.at(session, h.where("GObutton")));
-    await mouse.down();
+    await pressGo(session);
     // GO stays held: the loop ends by itself after one orbit.
     const ended = await assertStill(session);
     h.assertSame(ended.crop(h.layout.rotationLabel), four, "the count after one orbit");
     // The last frame drawn, the orbit's 1257th, is at angle 1256 x 0.005.
     h.assertSame(ended.crop(h.layout.paintBox), h.snapshot(["hold:GObutton:1256"]).crop(h.layout.paintBox),
                  "the drawing area after one orbit");
-    await mouse.up();
+    await session.page.mouse.up();
     await h.waitIdle(session.page);
   });
 });

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +17,7 @@
 #include "tests/e2e/idle_or_holding_go.h"
 #include "tests/e2e/screen_checks.h"
 #include "tests/e2e/x_session.h"
+#include "tests/wine/wine_e2e_support.h"
 
 namespace e2e {
 namespace {
@@ -48,20 +48,6 @@ std::vector<Box> TextAreas() {
   std::vector<Box> boxes;
   for (const TextBox& t : kTextBoxes) boxes.push_back(t.box);
   return boxes;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-// The Windows build of orvandel_snapshot, run under Wine: the same
-// renderings with GDI's text.
-const Renderer& Windows() {
-  static const Renderer renderer({WINE64, WINDOWS_SNAPSHOT}, 120);
-  return renderer;
 }
 
 // The most common colour of an image: the background of a text box.
@@ -124,10 +110,8 @@ void ExpectSameTextPlace(const Image& shown, const Image& expected) {
 class Wine : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string prefix = ReadFile(WINE_PREFIX_FILE);
+    const std::string prefix = UseThisRunsPrefix();
     ASSERT_FALSE(prefix.empty()) << "no Wine prefix in " << WINE_PREFIX_FILE;
-    setenv("WINEPREFIX", prefix.c_str(), 1);
-    setenv("WINEDEBUG", "-all", 1);
     session.emplace();
     session->Start({WINE64, WINDOWS_EXE}, 180);
     if (HasFatalFailure()) return;

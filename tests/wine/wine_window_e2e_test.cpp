@@ -9,29 +9,16 @@
 // made with GDI under the same Wine.
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "tests/e2e/screen_checks.h"
 #include "tests/e2e/x_session.h"
+#include "tests/wine/wine_e2e_support.h"
 
 namespace e2e {
 namespace {
 
 constexpr double kPatience = 30;  // only a failure waits this long
-
-std::string ReadFirstLine(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-// The Windows build of orvandel_snapshot, run under Wine: GDI's text.
-const Renderer& Windows() {
-  static const Renderer renderer({WINE64, WINDOWS_SNAPSHOT}, 120);
-  return renderer;
-}
 
 void Key(const std::string& keys) { RunCommand({"xdotool", "key", keys}); }
 
@@ -56,11 +43,8 @@ class WineWindow : public testing::Test {
 
  protected:
   void SetUp() override {
-    const std::string prefix = ReadFirstLine(WINE_PREFIX_FILE);
-    ASSERT_FALSE(prefix.empty()) << "no Wine prefix in " << WINE_PREFIX_FILE;
-    prefix_ = prefix;
-    setenv("WINEPREFIX", prefix.c_str(), 1);
-    setenv("WINEDEBUG", "-all", 1);
+    prefix_ = UseThisRunsPrefix();
+    ASSERT_FALSE(prefix_.empty()) << "no Wine prefix in " << WINE_PREFIX_FILE;
   }
   void TearDown() override {
     session.reset();

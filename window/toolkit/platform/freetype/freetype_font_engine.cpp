@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "window/toolkit/graphics/font_engine.h"
+#include "window/toolkit/graphics/glyph_run_ink.h"
 #include "window/toolkit/platform/font_lookup.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 // position on the baseline.
 struct Glyph {
   int left = 0;  // pen to first column
-  int top = 0;   // baseline up to first row
+  int top = 0;   // baseline down to first row
   int width = 0;
   int rows = 0;
   int advance = 0;  // whole pixels
@@ -109,7 +110,7 @@ Glyph RenderGlyph(FT_Face face, FT_UInt index, bool embolden) {
     return glyph;
   }
   glyph.left = slot->bitmap_left;
-  glyph.top = slot->bitmap_top;
+  glyph.top = -slot->bitmap_top;
   glyph.width = static_cast<int>(bitmap.width);
   glyph.rows = static_cast<int>(bitmap.rows);
   glyph.ink.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
@@ -274,44 +275,12 @@ void FreeTypeFont::Advances(std::u32string_view text, std::span<int> advances) {
 }
 
 void FreeTypeFont::Ink(std::u32string_view text, int x, int y, const TRect& area, InkMask& ink) {
-  // Each glyph's pixels, top left at (left, top), cut to the area.
-  struct Placed {
-    const Glyph* glyph;
-    long long left;
-    long long top;
-    TRect visible;
-  };
-  std::vector<Placed> placed;
-  placed.reserve(text.size());
-  TRect bounds;
-  const long long baseline = static_cast<long long>(y) + metrics_.ascent;
-  long long pen = x;
-  for (char32_t code : text) {
-    const Glyph& glyph = GlyphFor(code);
-    const long long left = pen + glyph.left;
-    const long long top = baseline - glyph.top;
-    const long long x0 = std::max<long long>(left, area.left);
-    const long long x1 = std::min<long long>(left + glyph.width, area.right);
-    const long long y0 = std::max<long long>(top, area.top);
-    const long long y1 = std::min<long long>(top + glyph.rows, area.bottom);
-    if (x0 < x1 && y0 < y1) {
-      const TRect visible{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                          static_cast<int>(y1)};
-      placed.push_back({&glyph, left, top, visible});
-      bounds = bounds.Union(visible);
-    }
-    pen += glyph.advance;
-  }
-  ink.Reset(bounds);
-  for (const Placed& p : placed) {
-    for (int row = p.visible.top; row < p.visible.bottom; ++row) {
-      std::uint8_t* out = ink.Row(row);
-      const std::uint8_t* bits = p.glyph->ink.data() + (row - p.top) * p.glyph->width;
-      for (int col = p.visible.left; col < p.visible.right; ++col) {
-        if (bits[col - p.left] != 0) out[col - bounds.left] = 1;
-      }
-    }
-  }
+  InkGlyphRun(
+      text, x, static_cast<long long>(y) + metrics_.ascent, area, ink,
+      [this](char32_t code) -> const Glyph& { return GlyphFor(code); },
+      [](const Glyph& glyph, int col, int row) {
+        return glyph.ink[static_cast<std::size_t>(row) * glyph.width + col] != 0;
+      });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "window/toolkit/graphics/font_engine.h"
+#include "window/toolkit/graphics/glyph_run_ink.h"
 #include "window/toolkit/platform/web/web_baked_font.h"
 
 namespace {
@@ -24,44 +25,13 @@ class BakedEngineFont final : public EngineFont {
   }
 
   void Ink(std::u32string_view text, int x, int y, const TRect& area, InkMask& ink) override {
-    struct Placed {
-      const BakedGlyph* glyph;
-      long long left;
-      long long top;
-      TRect visible;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(text.size());
-    TRect bounds;
-    long long pen = x;
-    for (char32_t code : text) {
-      const BakedGlyph& g = GlyphFor(code);
-      const long long left = pen + g.left;
-      const long long top = static_cast<long long>(y) + g.top;
-      const long long x0 = std::max<long long>(left, area.left);
-      const long long x1 = std::min<long long>(left + g.width, area.right);
-      const long long y0 = std::max<long long>(top, area.top);
-      const long long y1 = std::min<long long>(top + g.rows, area.bottom);
-      if (x0 < x1 && y0 < y1) {
-        const TRect visible{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                            static_cast<int>(y1)};
-        placed.push_back({&g, left, top, visible});
-        bounds = bounds.Union(visible);
-      }
-      pen += g.advance;
-    }
-    ink.Reset(bounds);
-    for (const Placed& p : placed) {
-      for (int row = p.visible.top; row < p.visible.bottom; ++row) {
-        std::uint8_t* out = ink.Row(row);
-        const std::uint32_t rowStart =
-            p.glyph->bits + static_cast<std::uint32_t>((row - p.top) * p.glyph->width);
-        for (int col = p.visible.left; col < p.visible.right; ++col) {
-          const std::uint32_t bit = rowStart + static_cast<std::uint32_t>(col - p.left);
-          if (font_.bits[bit >> 3] & (0x80 >> (bit & 7))) out[col - bounds.left] = 1;
-        }
-      }
-    }
+    InkGlyphRun(
+        text, x, y, area, ink, [this](char32_t code) -> const BakedGlyph& { return GlyphFor(code); },
+        [this](const BakedGlyph& glyph, int col, int row) {
+          const std::uint32_t bit = glyph.bits + static_cast<std::uint32_t>(row * glyph.width) +
+                                    static_cast<std::uint32_t>(col);
+          return (font_.bits[bit >> 3] & (0x80 >> (bit & 7))) != 0;
+        });
   }
 
  private:
