@@ -197,19 +197,32 @@ struct WaylandShmPresenter::Impl {
     }
   }
 
-  // A buffer of the window's size the compositor does not hold: a free one,
-  // else a new one while the ring is not full, else the first the
-  // compositor gives back. Null when the connection is lost, or when no
-  // buffer can be had (then `refused` says so).
+  // The pixels a buffer must catch up on before it can be shown.
+  static long long StaleArea(const Buffer& b) {
+    long long area = 0;
+    for (const TRect& r : b.stale) area += static_cast<long long>(r.Width()) * r.Height();
+    return area;
+  }
+
+  // A buffer of the window's size the compositor does not hold: of the free
+  // ones, the one with least to catch up on; else a new one while the ring
+  // is not full, else the first the compositor gives back. Null when the
+  // connection is lost, or when no buffer can be had (then `refused` says
+  // so).
   Buffer* FreeBuffer(int width, int height, const PixelView& frame) {
     const auto deadline = std::chrono::steady_clock::now() + kReleaseTimeout;
     for (;;) {
       std::size_t live = 0;
+      Buffer* freest = nullptr;
       for (Buffer* b : buffers) {
         if (b->retired) continue;
-        if (!b->busy) return b;
-        ++live;
+        if (b->busy) {
+          ++live;
+        } else if (!freest || StaleArea(*b) < StaleArea(*freest)) {
+          freest = b;
+        }
       }
+      if (freest) return freest;
       const bool refusedBefore = refusedWidth == width && refusedHeight == height;
       if (live < kRing && !refusedBefore) {
         if (Buffer* b = Make(width, height)) {
