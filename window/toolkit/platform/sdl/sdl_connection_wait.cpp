@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <string>
 
 #include "window/toolkit/platform/sdl_video_driver.h"
 
@@ -52,6 +53,10 @@ bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, SdlPresenter* p
     // Events read off the connection by an earlier call, and left in the
     // client library's queue, show nothing on the descriptor.
     if (driver.EventsAlreadyRead(window)) continue;
+    // What the pump left for the presenter to send goes before the sleep;
+    // a failure is found by the next present.
+    std::string unused;
+    if (presenter) presenter->Flush(unused);
     timespec sleep{};
     timespec* limit = nullptr;
     if (timeoutMs >= 0) {

@@ -76,6 +76,9 @@ struct WaylandShmPresenter::Impl {
   bool unflushed = false;
   bool lost = false;
   bool attachedOnce = false;
+  // SDL's pump ran since our last commit: what it left pending on the
+  // surface waits for one.
+  bool windowStateDue = false;
   std::string failure;
 
   ~Impl() {
@@ -290,6 +293,7 @@ struct WaylandShmPresenter::Impl {
     Damage(ScaledRect(r.Union(unshown).Intersect(frame.Bounds()), scale));
     unshown = {};
     wl_surface_commit(surface);
+    windowStateDue = false;
     unflushed = true;
     return true;
   }
@@ -297,16 +301,18 @@ struct WaylandShmPresenter::Impl {
   // A commit with nothing of ours in it: it applies what others left
   // pending on the surface, such as the decorations' subsurfaces and the
   // window geometry that libdecor sets.
-  void CommitWindowState() {
-    if (lost || !attachedOnce || !Shown()) return;
-    wl_surface_commit(surface);
-    unflushed = true;
-    Flush();
-  }
-
+  // A commit with nothing of ours in it applies what others left pending
+  // on the surface, such as the decorations' subsurfaces and the window
+  // geometry that libdecor sets. A present's own commit does the same, so
+  // while frames come none is needed.
   bool Flush() {
     if (lost) return false;
     if (wl_display_get_error(dpy) != 0) return Lost();
+    if (windowStateDue && attachedOnce && Shown()) {
+      wl_surface_commit(surface);
+      unflushed = true;
+    }
+    windowStateDue = false;
     if (!unflushed) return true;
     if (wl_display_flush(dpy) < 0 && errno != EAGAIN) return Lost();
     unflushed = false;
@@ -361,7 +367,7 @@ bool WaylandShmPresenter::Present(const PixelView& frame, const TRect& dirty, in
 
 bool WaylandShmPresenter::Flush() { return impl_->Flush(); }
 
-void WaylandShmPresenter::CommitWindowState() { impl_->CommitWindowState(); }
+void WaylandShmPresenter::NoteEventPump() { impl_->windowStateDue = true; }
 
 bool WaylandShmPresenter::ShortOfMemory() const { return impl_->refusedWidth != 0; }
 

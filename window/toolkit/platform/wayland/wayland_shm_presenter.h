@@ -41,13 +41,11 @@ class WaylandShmPresenter {
   bool Present(const PixelView& frame, const TRect& dirty, int scale);
   // Sends the requests not yet sent; false when the connection is lost.
   bool Flush();
-  // Commits the surface without a new buffer, and sends it: what SDL's
-  // event pump left pending on the surface takes effect. Window decorations
-  // drawn by libdecor are subsurfaces whose pictures, and the window
-  // geometry that goes round them, wait for the surface's next commit; a
-  // window that shows no new picture would never show them. A failure is
-  // found by the next Present or Flush.
-  void CommitWindowState();
+  // SDL's event pump has run. Window decorations drawn by libdecor are
+  // subsurfaces whose pictures, and the window geometry that goes round
+  // them, wait for the surface's next commit; unless a present commits
+  // first, the next Flush commits the surface without a new buffer.
+  void NoteEventPump();
   // Whether the memory for a buffer of the window's size could not be had;
   // nothing new is shown then, and a buffer is asked for again when the
   // size changes.

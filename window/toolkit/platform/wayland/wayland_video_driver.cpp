@@ -29,7 +29,7 @@ class ShmPresenter : public SdlPresenter {
     return false;
   }
   bool SendsLater() const override { return true; }
-  void AfterPump() override { shm_->CommitWindowState(); }
+  void AfterPump() override { shm_->NoteEventPump(); }
   bool ShortOfMemory() const override { return shm_->ShortOfMemory(); }
   void Finish() override { shm_->Finish(); }
 
