@@ -264,5 +264,19 @@ TEST_F(OnWeston, CompositorGoneEndsWithOneLine) {
   std::printf("ended %.3f s after the compositor's death\n", took);
 }
 
+// The same while GO is held: the frame loop's looks for input and its
+// presents find the loss, and say it in the one line, nothing else.
+TEST_F(OnWeston, CompositorGoneWhileGoIsHeldEndsWithOneLine) {
+  const Point go = Where("GObutton");
+  s.Move(go);
+  const Box pointer{go.x - 12, go.y - 12, 44, 44};
+  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton"}), "pointer over GO", {pointer}));
+  s.Down();
+  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  s.KillServer();
+  EXPECT_EQ(s.WaitExit(10), 1) << "ended by signal " << s.ProgramSignal();
+  EXPECT_EQ(s.ProgramStderr(), "orvandel: lost the connection to the Wayland compositor\n");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -534,7 +534,7 @@ void WaylandBackend::Present(const TRect& r0) {
   const TRect r = client_.Clip(r0);
   if (r.IsEmpty()) return;
   if (!presenter_->Present(client_.Surface(), r, scale_)) {
-    if (wl_display_get_error(dpy_) != 0) Lost();
+    if (presenter_->ConnectionLost() || wl_display_get_error(dpy_) != 0) Lost();
     ExitForDisplayFailure("cannot show the window's picture: " + presenter_->Failure());
   }
   if (presenter_->ShortOfMemory()) {
@@ -549,8 +549,8 @@ void WaylandBackend::Present(const TRect& r0) {
 
 void WaylandBackend::FlushPresenter() {
   if (presenter_ && !presenter_->Flush()) {
-    if (wl_display_get_error(dpy_) != 0) Lost();
-    ExitForDisplayFailure(presenter_->Failure());
+    if (presenter_->ConnectionLost() || wl_display_get_error(dpy_) != 0) Lost();
+    ExitForDisplayFailure("cannot show the window's picture: " + presenter_->Failure());
   }
 }
 

@@ -71,6 +71,7 @@ struct WaylandShmPresenter::Impl {
   int refusedHeight = 0;
   bool unflushed = false;
   bool lost = false;
+  bool connectionLost = false;  // rather than a compositor that keeps every buffer
   bool attachedOnce = false;
   // The surface has its role and its first configure is acknowledged.
   bool ready = false;
@@ -104,8 +105,11 @@ struct WaylandShmPresenter::Impl {
   }
   static constexpr wl_buffer_listener kBufferListener{OnRelease};
 
-  bool Lost(const char* why = "lost the connection to the Wayland compositor") {
-    if (!lost) failure = why;
+  bool Lost(const char* why = nullptr) {
+    if (!lost) {
+      failure = why ? why : "lost the connection to the Wayland compositor";
+      connectionLost = why == nullptr;
+    }
     lost = true;
     return false;
   }
@@ -368,3 +372,5 @@ void WaylandShmPresenter::Finish() {
 }
 
 const std::string& WaylandShmPresenter::Failure() const { return impl_->failure; }
+
+bool WaylandShmPresenter::ConnectionLost() const { return impl_->connectionLost; }

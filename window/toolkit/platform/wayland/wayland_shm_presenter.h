@@ -59,6 +59,8 @@ class WaylandShmPresenter {
   void Finish();
   // Why Present or Flush failed.
   const std::string& Failure() const;
+  // Whether that was the connection's loss.
+  bool ConnectionLost() const;
 
   struct Impl;
 
