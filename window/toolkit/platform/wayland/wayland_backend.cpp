@@ -568,12 +568,21 @@ void WaylandBackend::TakeRepeats(std::int64_t now) {
   if (repeat_.Due(now, key)) PushKey(BackendEvent::Kind::KeyDown, keys_.Key(key));
 }
 
+void WaylandBackend::SendRequests() {
+  if (wl_display_flush(dpy_) < 0 && errno != EAGAIN) Lost();
+}
+
 void WaylandBackend::ReadAndDispatch(const timespec* timeout, const sigset_t* mask) {
   while (wl_display_prepare_read(dpy_) != 0)
     if (wl_display_dispatch_pending(dpy_) < 0) Lost();
-  if (wl_display_flush(dpy_) < 0 && errno != EAGAIN) {
-    wl_display_cancel_read(dpy_);
-    Lost();
+  // Before a sleep everything goes; a look that does not wait sends
+  // nothing, so that what a frame presents wakes the compositor once,
+  // when presenting pauses (PollEvent).
+  if (timeout == nullptr || timeout->tv_sec != 0 || timeout->tv_nsec != 0) {
+    if (wl_display_flush(dpy_) < 0 && errno != EAGAIN) {
+      wl_display_cancel_read(dpy_);
+      Lost();
+    }
   }
   static const timespec kNoWait{};
   if (!pending_.empty() || gStopAsked) timeout = &kNoWait;
@@ -591,8 +600,10 @@ bool WaylandBackend::PollEvent(BackendEvent& out) {
   // What was presented goes to the compositor once presenting has paused
   // for as long as the input throttle's interval: a frame and the labels
   // repainted after it wake the compositor once, not once each.
-  if (presenter_ && static_cast<std::uint64_t>(now - lastPresent_) >= pump_.Interval())
+  if (static_cast<std::uint64_t>(now - lastPresent_) >= pump_.Interval()) {
     FlushPresenter();
+    SendRequests();
+  }
   if (pump_.Due(static_cast<std::uint64_t>(now))) {
     static const timespec kNoWait{};
     ReadAndDispatch(&kNoWait, nullptr);

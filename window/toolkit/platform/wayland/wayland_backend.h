@@ -86,8 +86,11 @@ class WaylandBackend : public Backend {
   void PushKey(BackendEvent::Kind kind, KeyCode key);
   // Reads what has come, waiting up to `timeout` (null: until something
   // comes) with `mask` as the signals' mask meanwhile (null: as it is), and
-  // runs the handlers. Does not wait while events are pending.
+  // runs the handlers; sends what libwayland holds first where it may
+  // wait. Does not wait while events are pending.
   void ReadAndDispatch(const timespec* timeout, const sigset_t* mask);
+  // Sends the requests libwayland holds.
+  void SendRequests();
   void TakeRepeats(std::int64_t now);
   void FlushPresenter();
   [[noreturn]] void Lost();
