@@ -180,7 +180,22 @@ struct WaylandShmPresenter::Impl {
     return wl_display_get_error(dpy) == 0 || Lost();
   }
 
+  static long long Area(const TRect& r) {
+    return static_cast<long long>(r.Width()) * r.Height();
+  }
+
   static void AddStale(Buffer& b, const TRect& r) {
+    // A rectangle joins one already noted where their bounding box is no
+    // larger than the two apart: copying it once costs no more than
+    // copying both, and what moved a little from frame to frame is copied
+    // once.
+    for (TRect& s : b.stale) {
+      const TRect both = s.Union(r);
+      if (Area(both) <= Area(s) + Area(r)) {
+        s = both;
+        return;
+      }
+    }
     b.stale.push_back(r);
     if (b.stale.size() <= kStaleRects) return;
     TRect all;
@@ -204,7 +219,7 @@ struct WaylandShmPresenter::Impl {
   // The pixels a buffer must catch up on before it can be shown.
   static long long StaleArea(const Buffer& b) {
     long long area = 0;
-    for (const TRect& r : b.stale) area += static_cast<long long>(r.Width()) * r.Height();
+    for (const TRect& r : b.stale) area += Area(r);
     return area;
   }
 
