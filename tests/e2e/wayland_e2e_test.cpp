@@ -218,6 +218,22 @@ TEST(OnWestonWithDecorations, TheTitleBarComesWithoutInputAndTheClientStaysInPla
               above.w * above.h, SecondsSince(shown));
 }
 
+// libdecor draws the close button at the right end of that title bar; a
+// click on it closes the window, and the program ends with status 0.
+TEST(OnWestonWithDecorations, TheCloseButtonEndsTheProgramWithStatusZero) {
+  Session s{ServerOptions{1024, 768, 24, "", true}};
+  PointerOnPanel();
+  s.StartWayland(Snapshot());
+  ASSERT_NE(ProgramMaps(s).find("/libdecor-cairo.so"), std::string::npos)
+      << "libdecor's cairo plugin is not loaded (scripts/setup.sh test installs it)";
+  const Box client = s.WaylandClient();
+  s.Move(client.w - 14, -12);
+  s.Down();
+  s.Up();
+  EXPECT_EQ(s.WaitExit(kSanitized ? 30 : 10), 0)
+      << "ended by signal " << s.ProgramSignal() << ": " << s.ProgramStderr();
+}
+
 // At an output scale of 2 the window's buffers are twice the client area's
 // size, each pixel of the picture a 2 x 2 square, and the pointer's
 // positions come in the surface's own pixels.
