@@ -142,23 +142,26 @@ TEST_F(OnWeston, ArrowKeysMoveTheRatioChoiceAndRepeatUntilReleased) {
     choices.push_back(Snapshot({"click:ratiogroup/" + std::to_string(i)}).Crop(kPaintBox));
   RunCommand({"xdotool", "keydown", "Down"});
   // One press moves the choice once; each change seen beyond that is a
-  // repeat. Readings are slower than repeats: they see a few at least.
+  // repeat. Repeats come faster than the screen is read, so most readings
+  // find another choice than the one before, however slow the reading.
   int changes = 0;
   Image last = s.Client().Crop(kPaintBox);
   const auto held = Clock::now();
-  while (SecondsSince(held) < 3) {
+  while (changes < 3 && SecondsSince(held) < patience) {
     Image now = s.Client().Crop(kPaintBox);
     if (now != last) ++changes;
     last = std::move(now);
   }
+  const double heldFor = SecondsSince(held);
   RunCommand({"xdotool", "keyup", "Down"});
-  EXPECT_GE(changes, 3) << "the held key moved the choice " << changes << " times in 3 s";
+  EXPECT_GE(changes, 3) << "the held key moved the choice " << changes << " times in "
+                        << heldFor << " s";
   const Image released = s.WaitUntilStill(0.3).Crop(kPaintBox);
   EXPECT_NE(std::find(choices.begin(), choices.end(), released), choices.end())
       << "the drawing area shows none of the four ratios";
   Sleep(1);
   EXPECT_TRUE(SameImage(s.Client().Crop(kPaintBox), released, "a second after the release"));
-  std::printf("%d changes seen in 3 s of the held key\n", changes);
+  std::printf("%d changes seen in %.1f s of the held key\n", changes, heldFor);
 }
 
 // A hold lasts until the button comes up, wherever the pointer goes
