@@ -13,8 +13,10 @@
 // the server has MIT-SHM; sdl through SDL's window surface, as without
 // MIT-SHM; whole through SDL's window surface with every frame's whole
 // drawing area presented, as the program did before it sent only what
-// changed. --compare runs whole, sdl and shm one after another, each in a
-// child process (SDL's video starts once per process).
+// changed. --path own runs the program's own Wayland window instead of SDL
+// (under a compositor; with --origin, since xdotool cannot find a Wayland
+// window by name). --compare runs whole, sdl and shm one after another, each
+// in a child process (SDL's video starts once per process).
 //
 // In-loop breakdown: frameBitmap is replaced by a bitmap that notes the time
 // each canvas call on it begins (the fill, of the whole picture or of the
@@ -63,6 +65,9 @@
 #include "window/Unit1.h"
 #include "window/toolkit/graphics/raster.h"
 #include "window/toolkit/platform/sdl/sdl_backend.h"
+#if ORVANDEL_WAYLAND
+#include "window/toolkit/platform/wayland_window.h"
+#endif
 #include "window/toolkit/ui/application.h"
 
 namespace {
@@ -257,7 +262,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.serverPid = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--path") == 0 && i + 1 < argc) {
       o.path = argv[++i];
-      if (o.path != "shm" && o.path != "sdl" && o.path != "whole") return false;
+      if (o.path != "shm" && o.path != "sdl" && o.path != "whole" && o.path != "own") return false;
     } else if (std::strcmp(argv[i], "--compare") == 0) {
       o.compare = true;
     } else if (std::strcmp(argv[i], "--origin") == 0 && i + 1 < argc) {
@@ -439,7 +444,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: frame_pacing [--headless] [--inside] [--ratio 0..3] [--server-pid PID]"
-                 " [--path shm|sdl|whole] [--compare] [--origin X,Y]\n");
+                 " [--path shm|sdl|whole|own] [--compare] [--origin X,Y]\n");
     return 2;
   }
   options = o;
@@ -448,6 +453,7 @@ int main(int argc, char** argv) {
 
   // The real window, or the same window on the headless backend.
   std::unique_ptr<SdlBackend> sdl;
+  std::unique_ptr<Backend> own;  // the program's own Wayland window
   std::unique_ptr<TimingBackend> timing;
   std::unique_ptr<TApplication> sdlApp;
   std::unique_ptr<HeadlessApp> headless;
@@ -464,14 +470,32 @@ int main(int argc, char** argv) {
       if (kind == BackendEvent::Kind::MouseUp) headless->backend.Release(x, y);
     };
   } else {
-    sdl = std::make_unique<SdlBackend>();
-    sdl->preferOwnPresenter = o.path == "shm";
-    if (!sdl->Open()) {
-      std::fprintf(stderr, "frame_pacing: cannot open a window: %s (try --headless)\n",
-                   sdl->Error().c_str());
+    Backend* real = nullptr;
+    if (o.path == "own") {
+#if ORVANDEL_WAYLAND
+      WaylandWindowSystem opened = OpenWaylandWindowSystem({"org.orvandel.Orvandel", ""});
+      if (!opened.backend) {
+        std::fprintf(stderr, "frame_pacing: no Wayland window of our own: %s\n",
+                     opened.compositorAnswered ? opened.whyNot.c_str() : "no compositor answers");
+        return 1;
+      }
+      own = std::move(opened.backend);
+      real = own.get();
+#else
+      std::fprintf(stderr, "frame_pacing: built without ORVANDEL_WAYLAND\n");
       return 1;
+#endif
+    } else {
+      sdl = std::make_unique<SdlBackend>();
+      sdl->preferOwnPresenter = o.path == "shm";
+      if (!sdl->Open()) {
+        std::fprintf(stderr, "frame_pacing: cannot open a window: %s (try --headless)\n",
+                     sdl->Error().c_str());
+        return 1;
+      }
+      real = sdl.get();
     }
-    timing = std::make_unique<TimingBackend>(*sdl, o.path == "whole");
+    timing = std::make_unique<TimingBackend>(*real, o.path == "whole");
     backend = timing.get();
     sdlApp = std::make_unique<TApplication>(*timing);
     Application = sdlApp.get();
@@ -485,7 +509,7 @@ int main(int argc, char** argv) {
     }
     // SDL's x11 driver reports screen pixels: at a high-dpi scale each
     // client pixel is scale screen pixels wide.
-    push = [scale = sdl->Scale()](BackendEvent::Kind kind, int x, int y) {
+    push = [scale = sdl ? sdl->Scale() : 1](BackendEvent::Kind kind, int x, int y) {
       PushSdl(kind, x * scale, y * scale);
     };
   }
@@ -518,6 +542,7 @@ int main(int argc, char** argv) {
 
   const SceneParams& p = o.inside ? insideTable[o.ratio] : outsideTable[o.ratio];
   const char* how = o.headless ? "headless"
+                    : own ? "the program's own Wayland window, our shared-memory presenter"
                     : sdl->UsesOwnPresenter()
                         ? "SDL, the video driver's own shared-memory presenter"
                     : o.path == "whole" ? "SDL's own presenter, whole frames"

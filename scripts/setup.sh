@@ -10,6 +10,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libwayland-dev
+  libdecor-0-dev libxkbcommon-dev  # our own Wayland window: its toplevel, its keymap
   fonts-liberation2 fonts-dejavu-core
   librsvg2-bin libpng-dev  # the icons from their SVG, the window's icon from a PNG
   libdecor-0-plugin-1-cairo  # the title bar where a Wayland compositor draws none

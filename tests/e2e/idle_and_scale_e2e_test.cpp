@@ -1,4 +1,4 @@
-// An idle window sleeps between events, and a high-density scale that would
+// An idle window sleeps between events, on X11 and under weston, and a high-density scale that would
 // not fit on the screen steps down until the window does.
 
 #include <fstream>
@@ -66,6 +66,28 @@ TEST(IdleWindow, SleepsUntilSomethingComes) {
   s.Move(Where("modebox"));
   s.Down();
   s.Up();
+  EXPECT_TRUE(s.WaitForArea(kModeBox, Snapshot({"click:modebox"}), "mode box pressed while idle",
+                            kSanitized ? 60 : 30));
+}
+
+// Under weston, with our own Wayland window: the same after the start and
+// after an animation, and a press while asleep is answered.
+TEST(IdleWindowOnWeston, SleepsUntilSomethingComes) {
+  Session s{ServerOptions{1024, 768, 24, "", true}};
+  RunCommand({"xdotool", "mousemove", "4", "4"});  // over weston's panel
+  ASSERT_NO_FATAL_FAILURE(s.StartWayland(Snapshot()));
+  const int pid = s.ProgramPid();
+  EXPECT_TRUE(SleepsWhileIdle(s, pid, "after the start"));
+
+  s.Move(Where("GObutton"));
+  s.Down();
+  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  s.Up();
+  EXPECT_TRUE(SleepsWhileIdle(s, pid, "after GO is released"));
+  s.Move(Where("modebox"));
+  s.Down();
+  s.Up();
+  RunCommand({"xdotool", "mousemove", "4", "4"});  // weston draws the pointer into its output
   EXPECT_TRUE(s.WaitForArea(kModeBox, Snapshot({"click:modebox"}), "mode box pressed while idle",
                             kSanitized ? 60 : 30));
 }

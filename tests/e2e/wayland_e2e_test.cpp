@@ -1,11 +1,12 @@
-// The window under a Wayland compositor, with SDL's wayland driver: weston
-// on its x11 backend inside our Xvfb, whose screen shows weston's output, so
-// the client's picture is read back with xwd as on X11. The window is shown
-// by our wl_shm presenter on SDL's surface.
+// The window under a Wayland compositor: weston on its x11 backend inside
+// our Xvfb, whose screen shows weston's output, so the client's picture is
+// read back with xwd as on X11. The window is our own Wayland window, shown
+// by our wl_shm presenter.
 
 #include <dirent.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -99,8 +100,7 @@ TEST_F(OnWeston, AfterAnimatingTheScreenEqualsTheHeadlessRendering) {
   EXPECT_TRUE(s.ProgramRunning());
 }
 
-// The window is shown from our own shared memory on SDL's surface, with no
-// renderer: the buffers are mapped, and the program runs on its one thread
+// The window is shown from our own shared memory, with no renderer: the buffers are mapped, and the program runs on its one thread
 // (software OpenGL's renderer draws on threads of its own).
 TEST_F(OnWeston, PresentsFromSharedMemoryOnOneThread) {
   const std::string proc = "/proc/" + std::to_string(s.ProgramPid());
@@ -114,6 +114,54 @@ TEST_F(OnWeston, PresentsFromSharedMemoryOnOneThread) {
     closedir(d);
   }
   EXPECT_EQ(threads, 1);
+}
+
+// No OpenGL is loaded for the window: no EGL, no GL, no Mesa driver, no
+// LLVM, which SDL's wayland driver loads for any window it makes. (SDL's
+// own library needs libgbm and libwayland-egl to load at all; they load
+// no driver of their own.)
+TEST_F(OnWeston, LoadsNoOpenGL) {
+  const std::string maps = ProgramMaps(s);
+  ASSERT_FALSE(maps.empty()) << "cannot read the program's maps";
+  for (const char* library : {"/libEGL", "/libGL", "/libglapi", "_dri.so", "/libLLVM"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << "* is mapped";
+}
+
+// Keys come through the compositor's keymap. The ratio group has the focus
+// at the start; an arrow key moves its choice, and held, it repeats at the
+// compositor's rate until it comes up, and not after.
+TEST_F(OnWeston, ArrowKeysMoveTheRatioChoiceAndRepeatUntilReleased) {
+  const double patience = kSanitized ? 60 : 30;
+  RunCommand({"xdotool", "key", "Down"});
+  ASSERT_TRUE(s.WaitForArea(kPaintBox, Snapshot({"click:ratiogroup/3"}), "1 : 4", patience));
+  RunCommand({"xdotool", "key", "Up", "Up"});
+  ASSERT_TRUE(s.WaitForArea(kPaintBox, Snapshot({"click:ratiogroup/1"}), "1 : 2", patience));
+
+  std::vector<Image> choices;
+  for (int i = 0; i < 4; ++i)
+    choices.push_back(Snapshot({"click:ratiogroup/" + std::to_string(i)}).Crop(kPaintBox));
+  RunCommand({"xdotool", "keydown", "Down"});
+  // One press moves the choice once; each change seen beyond that is a
+  // repeat. Repeats come faster than the screen is read, so most readings
+  // find another choice than the one before, however slow the reading.
+  int changes = 0;
+  Image last = s.Client().Crop(kPaintBox);
+  const auto held = Clock::now();
+  while (changes < 3 && SecondsSince(held) < patience) {
+    Image now = s.Client().Crop(kPaintBox);
+    if (now != last) ++changes;
+    last = std::move(now);
+  }
+  const double heldFor = SecondsSince(held);
+  RunCommand({"xdotool", "keyup", "Down"});
+  EXPECT_GE(changes, 3) << "the held key moved the choice " << changes << " times in "
+                        << heldFor << " s";
+  const Image released = s.WaitUntilStill(0.3).Crop(kPaintBox);
+  EXPECT_NE(std::find(choices.begin(), choices.end(), released), choices.end())
+      << "the drawing area shows none of the four ratios";
+  Sleep(1);
+  EXPECT_TRUE(SameImage(s.Client().Crop(kPaintBox), released, "a second after the release"));
+  std::printf("%d changes seen in %.1f s of the held key\n", changes, heldFor);
 }
 
 // A hold lasts until the button comes up, wherever the pointer goes
@@ -173,6 +221,22 @@ TEST(OnWestonWithDecorations, TheTitleBarComesWithoutInputAndTheClientStaysInPla
               above.w * above.h, SecondsSince(shown));
 }
 
+// libdecor draws the close button at the right end of that title bar; a
+// click on it closes the window, and the program ends with status 0.
+TEST(OnWestonWithDecorations, TheCloseButtonEndsTheProgramWithStatusZero) {
+  Session s{ServerOptions{1024, 768, 24, "", true}};
+  PointerOnPanel();
+  s.StartWayland(Snapshot());
+  ASSERT_NE(ProgramMaps(s).find("/libdecor-cairo.so"), std::string::npos)
+      << "libdecor's cairo plugin is not loaded (scripts/setup.sh test installs it)";
+  const Box client = s.WaylandClient();
+  s.Move(client.w - 14, -12);
+  s.Down();
+  s.Up();
+  EXPECT_EQ(s.WaitExit(kSanitized ? 30 : 10), 0)
+      << "ended by signal " << s.ProgramSignal() << ": " << s.ProgramStderr();
+}
+
 // At an output scale of 2 the window's buffers are twice the client area's
 // size, each pixel of the picture a 2 x 2 square, and the pointer's
 // positions come in the surface's own pixels.
@@ -217,6 +281,20 @@ TEST_F(OnWeston, CompositorGoneEndsWithOneLine) {
             std::string::npos)
       << err;
   std::printf("ended %.3f s after the compositor's death\n", took);
+}
+
+// The same while GO is held: the frame loop's looks for input and its
+// presents find the loss, and say it in the one line, nothing else.
+TEST_F(OnWeston, CompositorGoneWhileGoIsHeldEndsWithOneLine) {
+  const Point go = Where("GObutton");
+  s.Move(go);
+  const Box pointer{go.x - 12, go.y - 12, 44, 44};
+  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton"}), "pointer over GO", {pointer}));
+  s.Down();
+  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  s.KillServer();
+  EXPECT_EQ(s.WaitExit(10), 1) << "ended by signal " << s.ProgramSignal();
+  EXPECT_EQ(s.ProgramStderr(), "orvandel: lost the connection to the Wayland compositor\n");
 }
 
 }  // namespace

@@ -114,14 +114,6 @@ void XServer::StartWeston() {
   ASSERT_TRUE(std::filesystem::exists(runtime + "/" + socket)) << "weston did not start";
   setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "wayland", 1);
-  // On Wayland SDL loads Mesa's EGL drivers with dlopen and unloads them at
-  // the end; what they keep is then reported from unknown code that no
-  // suppression can name (the slow unwinder that would name it makes the
-  // start take over 30 s). The X11 sessions check the program's own leaks.
-  if (kSanitized) {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-  }
 }
 
 void XServer::Kill() {

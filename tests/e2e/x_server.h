@@ -19,8 +19,8 @@ namespace e2e {
 struct ServerOptions {
   int width = 1024, height = 768, depth = 24;
   std::string resources;  // X resources loaded with xrdb, as a desktop does
-  // Runs weston (x11 backend) on the server and the program on it with
-  // SDL's wayland driver.
+  // Runs weston (x11 backend) on the server and the program on it, with
+  // SDL_VIDEODRIVER=wayland: in its own Wayland window.
   bool wayland = false;
   // weston's output scale: the screen's pixels per pixel of the clients'
   // surfaces; the output is the whole screen.

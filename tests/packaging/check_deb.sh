@@ -35,6 +35,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 # SDL2 is linked, so the computed dependencies name its library package.
 grep -q 'libsdl2-2.0-0' <<<"$(field Depends)" || fail "Depends has no libsdl2-2.0-0: $(field Depends)"
+# Our own Wayland window links these, so the computed dependencies name
+# their packages.
+for library in libwayland-client0 libwayland-cursor0 libdecor-0-0 libxkbcommon0; do
+  grep -q "$library" <<<"$(field Depends)" || fail "Depends has no $library: $(field Depends)"
+done
 # The font the window draws with: Liberation Sans, fontconfig's Arial.
 grep -q 'fonts-liberation2' <<<"$(field Depends)" || fail "Depends has no fonts-liberation2: $(field Depends)"
 # The title bar on a Wayland desktop that leaves it to the program.

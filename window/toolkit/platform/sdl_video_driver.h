@@ -37,10 +37,6 @@ class SdlPresenter {
   }
   // Whether Present leaves work for Flush.
   virtual bool SendsLater() const { return false; }
-  // Called after each run of SDL's event pump, which may have changed what
-  // the window system shows round the client area; what that needs sent
-  // goes with the next Flush.
-  virtual void AfterPump() {}
   // Whether the presenter shows less than it was given, or shows it more
   // slowly, because the memory it wanted for the window's size could not be
   // had; it tries again when the size changes.

@@ -274,10 +274,7 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
   // falls in the frame loop's wait.
   if (presenter_ && presenter_->SendsLater() && now - lastPresent_ >= pump_.Interval())
     FlushPresenter();
-  if (pump_.Due(now)) {
-    SDL_PumpEvents();
-    if (presenter_) presenter_->AfterPump();
-  }
+  if (pump_.Due(now)) SDL_PumpEvents();
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     // A press, a release, focus, visibility or size: look at the buttons

@@ -45,7 +45,6 @@ bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, SdlPresenter* p
   bool queued = false;
   for (;;) {
     SDL_PumpEvents();
-    if (presenter) presenter->AfterPump();
     if (SdlEventQueued()) {
       queued = true;
       break;

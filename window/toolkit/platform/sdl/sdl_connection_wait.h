@@ -17,7 +17,7 @@ class SdlVideoDriver;
 // only; a failed presenter connection is set to -1, not to wake the wait
 // again, and is found by the presenter's next present. SIGINT and SIGTERM,
 // which SDL turns into a quit event at its next pump, end the sleep however
-// late before it they come. The presenter, if any, hears of each pump and
-// is flushed before each sleep.
+// late before it they come. The presenter, if any, is flushed before each
+// sleep.
 bool WaitForSdlEvent(SdlVideoDriver& driver, SDL_Window* window, SdlPresenter* presenter,
                      int sdlConnection, int& presenterConnection, int timeoutMs);

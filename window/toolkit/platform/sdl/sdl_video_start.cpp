@@ -131,6 +131,14 @@ bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why) {
   return true;
 }
 
+bool SdlWouldStartOnWayland() {
+  if (!CompositorCanBeFound()) return false;
+  const std::string asked = Env("SDL_VIDEODRIVER");
+  if (asked.empty()) return Env("DISPLAY").empty();
+  const std::vector<std::string> names = SplitList(asked);
+  return !names.empty() && Same(names.front(), "wayland");
+}
+
 std::string WhySdlVideoDidNotStart(const std::string& drivers, const std::string& sdlError) {
   const std::string asked = Env("SDL_VIDEODRIVER");
   if (asked.empty()) return WhyNoDisplay() + " (" + sdlError + ")";

@@ -12,6 +12,12 @@
 // nothing is left to try.
 bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why);
 
+// Whether SDL's video, started as ChooseSdlVideoDrivers has it, would run
+// on its wayland driver: SDL_VIDEODRIVER names wayland first, or names
+// nothing while no X server can be named (DISPLAY unset or empty) and a
+// compositor can be found.
+bool SdlWouldStartOnWayland();
+
 // After SDL's video failed to start on `drivers` (from the above) with
 // sdlError: the cause.
 std::string WhySdlVideoDidNotStart(const std::string& drivers, const std::string& sdlError);

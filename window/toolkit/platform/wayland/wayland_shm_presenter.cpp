@@ -1,12 +1,9 @@
-// WaylandShmPresenter on libwayland-client's wl_shm, for windows made by
-// SDL2's wayland video driver, whose wl_display and wl_surface come from
-// SDL_GetWindowWMInfo; buffers in memfd memory, each pixel repeated by
-// graphics/pixel_repeat.h.
+// WaylandShmPresenter on libwayland-client's wl_shm, for the surface of our
+// own Wayland window (wayland_backend.cpp); buffers in memfd memory, each
+// pixel repeated by graphics/pixel_repeat.h.
 
 #include "window/toolkit/platform/wayland/wayland_shm_presenter.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <errno.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -60,9 +57,8 @@ struct WaylandShmPresenter::Impl {
 
   wl_display* dpy = nullptr;
   wl_surface* surface = nullptr;
-  SDL_Window* window = nullptr;
   wl_event_queue* queue = nullptr;
-  wl_display* wrapper = nullptr;  // SDL's display, with requests' new objects on our queue
+  wl_display* wrapper = nullptr;  // the display, with requests' new objects on our queue
   wl_registry* registry = nullptr;
   wl_shm* shm = nullptr;
   std::vector<Buffer*> buffers;  // the ring, and retired buffers still held
@@ -75,10 +71,12 @@ struct WaylandShmPresenter::Impl {
   int refusedHeight = 0;
   bool unflushed = false;
   bool lost = false;
+  bool connectionLost = false;  // rather than a compositor that keeps every buffer
   bool attachedOnce = false;
-  // SDL's pump ran since our last commit: what it left pending on the
-  // surface waits for one.
-  bool windowStateDue = false;
+  // The surface has its role and its first configure is acknowledged.
+  bool ready = false;
+  // The buffer scale the surface was last committed with.
+  int committedScale = 1;
   std::string failure;
 
   ~Impl() {
@@ -107,8 +105,11 @@ struct WaylandShmPresenter::Impl {
   }
   static constexpr wl_buffer_listener kBufferListener{OnRelease};
 
-  bool Lost(const char* why = "lost the connection to the Wayland compositor") {
-    if (!lost) failure = why;
+  bool Lost(const char* why = nullptr) {
+    if (!lost) {
+      failure = why ? why : "lost the connection to the Wayland compositor";
+      connectionLost = why == nullptr;
+    }
     lost = true;
     return false;
   }
@@ -158,8 +159,8 @@ struct WaylandShmPresenter::Impl {
   }
 
   // Reads what the compositor has sent, waiting up to timeoutMs for it, and
-  // runs our queue's handlers; what it reads for SDL's queue waits there
-  // for SDL's pump. False when the connection is lost.
+  // runs our queue's handlers; what it reads for the default queue waits
+  // there for the backend's dispatch. False when the connection is lost.
   bool ReadEvents(int timeoutMs) {
     if (lost) return false;
     while (wl_display_prepare_read_queue(dpy, queue) != 0)
@@ -179,7 +180,22 @@ struct WaylandShmPresenter::Impl {
     return wl_display_get_error(dpy) == 0 || Lost();
   }
 
+  static long long Area(const TRect& r) {
+    return static_cast<long long>(r.Width()) * r.Height();
+  }
+
   static void AddStale(Buffer& b, const TRect& r) {
+    // A rectangle joins one already noted where their bounding box is no
+    // larger than the two apart: copying it once costs no more than
+    // copying both, and what moved a little from frame to frame is copied
+    // once.
+    for (TRect& s : b.stale) {
+      const TRect both = s.Union(r);
+      if (Area(both) <= Area(s) + Area(r)) {
+        s = both;
+        return;
+      }
+    }
     b.stale.push_back(r);
     if (b.stale.size() <= kStaleRects) return;
     TRect all;
@@ -203,7 +219,7 @@ struct WaylandShmPresenter::Impl {
   // The pixels a buffer must catch up on before it can be shown.
   static long long StaleArea(const Buffer& b) {
     long long area = 0;
-    for (const TRect& r : b.stale) area += static_cast<long long>(r.Width()) * r.Height();
+    for (const TRect& r : b.stale) area += Area(r);
     return area;
   }
 
@@ -244,11 +260,6 @@ struct WaylandShmPresenter::Impl {
     }
   }
 
-  bool Shown() const {
-    const Uint32 flags = SDL_GetWindowFlags(window);
-    return (flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_HIDDEN);
-  }
-
   // Damage in buffer pixels where the compositor takes it (wl_surface
   // version 4 on); older surfaces are damaged whole.
   void Damage(const TRect& out) {
@@ -264,12 +275,13 @@ struct WaylandShmPresenter::Impl {
     if (r.IsEmpty()) return true;
     const int width = frame.width * scale;
     const int height = frame.height * scale;
-    // Releases that SDL's pump or an earlier wait read for us.
+    // Releases that the backend's reads or an earlier wait read for us.
     if (wl_display_dispatch_queue_pending(dpy, queue) < 0) return Lost();
     FollowWindow(width, height, r);
-    // Before SDL gives the surface its role, a committed buffer would be a
-    // protocol error; SDL's shown event brings a present of everything.
-    if (!Shown()) {
+    // Before the surface has its role and its first configure is
+    // acknowledged, a committed buffer would be a protocol error; the
+    // backend asks for a present of everything then.
+    if (!ready) {
       unshown = unshown.Union(r);
       return true;
     }
@@ -288,31 +300,35 @@ struct WaylandShmPresenter::Impl {
     }
     b->stale.clear();
     b->busy = true;
+    // The buffer's scale goes with the buffer of that scale, in one commit:
+    // a buffer whose size is no multiple of the scale is a protocol error.
+    if (scale != committedScale &&
+        wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface)) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
+      wl_surface_set_buffer_scale(surface, scale);
+      committedScale = scale;
+    }
     wl_surface_attach(surface, b->buffer, 0, 0);
     attachedOnce = true;
     Damage(ScaledRect(r.Union(unshown).Intersect(frame.Bounds()), scale));
     unshown = {};
     wl_surface_commit(surface);
-    windowStateDue = false;
     unflushed = true;
     return true;
   }
 
-  // A commit with nothing of ours in it: it applies what others left
-  // pending on the surface, such as the decorations' subsurfaces and the
-  // window geometry that libdecor sets.
   // A commit with nothing of ours in it applies what others left pending
-  // on the surface, such as the decorations' subsurfaces and the window
-  // geometry that libdecor sets. A present's own commit does the same, so
-  // while frames come none is needed.
+  // on the surface, such as the decorations' subsurfaces, the window
+  // geometry and the acknowledged configure that libdecor sets. Before the
+  // first buffer, the first present's commit does it.
+  void CommitWindowState() {
+    if (lost || !ready || !attachedOnce) return;
+    wl_surface_commit(surface);
+    unflushed = true;
+  }
+
   bool Flush() {
     if (lost) return false;
     if (wl_display_get_error(dpy) != 0) return Lost();
-    if (windowStateDue && attachedOnce && Shown()) {
-      wl_surface_commit(surface);
-      unflushed = true;
-    }
-    windowStateDue = false;
     if (!unflushed) return true;
     if (wl_display_flush(dpy) < 0 && errno != EAGAIN) return Lost();
     unflushed = false;
@@ -320,32 +336,24 @@ struct WaylandShmPresenter::Impl {
   }
 };
 
-std::unique_ptr<WaylandShmPresenter> WaylandShmPresenter::ForSdlWindow(SDL_Window* window,
-                                                                       std::string* why) {
+std::unique_ptr<WaylandShmPresenter> WaylandShmPresenter::ForSurface(wl_display* display,
+                                                                     wl_surface* surface,
+                                                                     std::string* why) {
   const auto fail = [&](const char* reason) -> std::unique_ptr<WaylandShmPresenter> {
     if (why) *why = reason;
     return nullptr;
   };
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
-    return fail("not a Wayland window");
-  if (!info.info.wl.display || !info.info.wl.surface) return fail("SDL names no Wayland surface");
-  // SDL 2's wayland driver gives every window that is not for Vulkan an
-  // EGL surface; it stays idle while no renderer or GL context draws.
-  if (SDL_GetRenderer(window)) return fail("SDL's renderer presents to the window's surface");
   if (!HostIsLittleEndian()) return fail("wl_shm's pixels are little-endian words, ours are not");
 
   auto impl = std::make_unique<Impl>();
-  impl->dpy = info.info.wl.display;
-  impl->surface = info.info.wl.surface;
-  impl->window = window;
+  impl->dpy = display;
+  impl->surface = surface;
   impl->queue = wl_display_create_queue(impl->dpy);
-  if (!impl->queue) return fail("cannot make an event queue on SDL's Wayland connection");
+  if (!impl->queue) return fail("cannot make an event queue on the Wayland connection");
   // The registry is asked for through a wrapper on our queue, so that its
-  // first events cannot reach SDL's queue before it is moved.
+  // first events cannot reach the default queue before it is moved.
   impl->wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(impl->dpy));
-  if (!impl->wrapper) return fail("cannot wrap SDL's Wayland connection");
+  if (!impl->wrapper) return fail("cannot wrap the Wayland connection");
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(impl->wrapper), impl->queue);
   impl->registry = wl_display_get_registry(impl->wrapper);
   wl_registry_add_listener(impl->registry, &Impl::kRegistryListener, impl.get());
@@ -367,7 +375,9 @@ bool WaylandShmPresenter::Present(const PixelView& frame, const TRect& dirty, in
 
 bool WaylandShmPresenter::Flush() { return impl_->Flush(); }
 
-void WaylandShmPresenter::NoteEventPump() { impl_->windowStateDue = true; }
+void WaylandShmPresenter::SetReady() { impl_->ready = true; }
+
+void WaylandShmPresenter::CommitWindowState() { impl_->CommitWindowState(); }
 
 bool WaylandShmPresenter::ShortOfMemory() const { return impl_->refusedWidth != 0; }
 
@@ -377,3 +387,5 @@ void WaylandShmPresenter::Finish() {
 }
 
 const std::string& WaylandShmPresenter::Failure() const { return impl_->failure; }
+
+bool WaylandShmPresenter::ConnectionLost() const { return impl_->connectionLost; }
