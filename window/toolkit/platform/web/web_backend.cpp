@@ -102,6 +102,12 @@ EM_JS(void, web_size_canvas, (const char* title, int width, int height, int scal
   web.canvas.style.height = height + "px";
 });
 
+// Where the window's pixels are (0x00RRGGBB words, rows packed), for the
+// page to compare with what the canvas shows; none once the window is gone.
+EM_JS(void, web_note_pixels, (const void* pixels, int width, int height), {
+  Module.web.pixels = pixels ? {address: pixels, width, height} : null;
+});
+
 EM_JS(void, web_show_canvas, (int shown), {
   Module.web.canvas.hidden = !shown;
   if (shown && Module.onWindowShown) Module.onWindowShown();
@@ -185,6 +191,7 @@ void WebBackend::CreateHiddenWindow(const std::string& title, int clientWidth, i
   scale_ = ScaleToFit(wanted, {clientWidth, clientHeight}, {});
   pixels_.Resize(clientWidth, clientHeight);
   web_size_canvas(title.c_str(), clientWidth, clientHeight, scale_);
+  web_note_pixels(pixels_.Surface().pixels, pixels_.Width(), pixels_.Height());
   exists_ = true;
 }
 
@@ -197,6 +204,7 @@ void WebBackend::DestroyWindow() {
   exists_ = false;
   presented_.clear();
   pixels_.Release();
+  web_note_pixels(nullptr, 0, 0);
 }
 
 void WebBackend::Present(const TRect& r0) {
