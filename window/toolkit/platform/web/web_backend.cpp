@@ -253,8 +253,9 @@ bool WebBackend::PollEvent(BackendEvent& e) {
   // meanwhile, and the frame loop's wait overruns its end by the one in
   // progress then: the rarer they are, the nearer each frame ends to time.
   const double now = emscripten_get_now();
-  if (presented_.empty() && now - lastYield_ < kQuietYieldMs) return false;
+  if (presented_.empty() && !yieldDue_ && now - lastYield_ < kQuietYieldMs) return false;
   lastYield_ = now;
+  yieldDue_ = false;
   PutPresented();
   web_yield();
   return TakeEvent(e);
@@ -266,7 +267,7 @@ bool WebBackend::WaitEvent() {
     PutPresented();
     web_sleep_until_input();
   }
-  lastYield_ = -1e300;
+  yieldDue_ = true;
   return true;
 }
 

@@ -50,6 +50,8 @@ class WebBackend : public Backend {
   std::vector<std::uint32_t> staging_;
   int scale_ = 1;
   bool exists_ = false;
-  // The page's clock, in ms, at the last return to the browser; none yet.
-  double lastYield_ = -1e300;
+  // The page's clock, in ms, at the frame loop's last return to the
+  // browser; after a wait for input, the next poll returns at once.
+  double lastYield_ = 0;
+  bool yieldDue_ = true;
 };
