@@ -187,6 +187,12 @@ async function main() {
   console.log(`orbit: ${inBox.length} frames put into the drawing area`);
   console.log(`period: mean ${f(mean(periods), 3)} ms (${f((mean(periods) / 10 - 1) * 100, 3)} %), median ${f(percentile(periods, 0.5), 3)} ms`);
   console.log(`deviation from 10 ms: median ${f(percentile(deviations, 0.5), 3)}, p99 ${f(percentile(deviations, 0.99), 3)}, max ${f(Math.max(...deviations), 3)} ms`);
+  // On a busy machine the periods held up by other work swamp the mean; a
+  // put held up makes one period long and the next short, so both sides
+  // are left out for the loop's own pace.
+  const steady = periods.filter(p => Math.abs(p - 10) <= 1);
+  console.log(`${periods.length - steady.length} of ${periods.length} periods more than 1 ms off 10 ms; without them the mean is ` +
+              `${f(mean(steady), 4)} ms (${f((mean(steady) / 10 - 1) * 100, 3)} %)`);
   console.log(`readout (proctime %): median ${f(percentile(samples, 0.5), 1)} over ${samples.length} samples (${unknown} unreadable)`);
   console.log(`release to stop: ${release.frames} frame(s) put after the release's time stamp, the last ${f(release.last, 2)} ms after it; ` +
               `the page saw the release ${f(release.seen, 2)} ms after its time stamp, and ${release.framesAfterSeen} frame(s) were put after that`);

@@ -7,6 +7,10 @@
 #                                     build-web/native/ first
 #   ORVANDEL_GLYPH_BAKER=PATH scripts/build-web.sh
 #                                     uses that native glyph baker instead
+#   ORVANDEL_WEB_ASSERTIONS=1 scripts/build-web.sh
+#                                     with emscripten's runtime checks, which
+#                                     trap on a path to a wait that Asyncify
+#                                     was not told of (not for shipping)
 # Needs Debian's emscripten (scripts/setup.sh test installs it). One line per
 # phase; the details in .logs/.
 set -euo pipefail
@@ -42,7 +46,10 @@ if ! [ -x "$baker" ]; then
 fi
 
 build_wasm() {
-  emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DORVANDEL_GLYPH_BAKER="$(realpath "$baker")" &&
+  local assertions=OFF
+  [ "${ORVANDEL_WEB_ASSERTIONS:-0}" = 1 ] && assertions=ON
+  emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DORVANDEL_GLYPH_BAKER="$(realpath "$baker")" \
+    -DORVANDEL_WEB_ASSERTIONS=$assertions &&
     cmake --build build-web/wasm -j 2 --target orvandel_site
 }
 phase .logs/build-web-wasm.log "building the program for the browser in build-web/wasm/ (log: .logs/build-web-wasm.log)" \

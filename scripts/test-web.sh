@@ -5,6 +5,8 @@
 #   scripts/test-web.sh [NATIVE_BUILD]
 # NATIVE_BUILD (build/ unless given) is a native tree with the glyph baker
 # and orvandel_snapshot, whose renderings the tests compare the page with.
+# ORVANDEL_WEB_ASSERTIONS=1 tests a build with emscripten's runtime checks
+# (scripts/build-web.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . scripts/phase.sh

@@ -137,6 +137,22 @@ async function canvasImage(page) {
   return new Image(b64[0], b64[1], Buffer.from(b64[2], "base64"));
 }
 
+// The window's pixels as the program drew them, at 1x, read from its memory
+// (the backend notes where they are in Module.web.pixels).
+async function programImage(page) {
+  const [w, h, b64] = await page.evaluate(() => {
+    const { address, width, height } = Module.web.pixels;
+    const words = Module.HEAPU8.subarray(address, address + width * height * 4);
+    const rgb = new Uint8Array(width * height * 3);
+    // 0x00RRGGBB, little-endian: B, G, R, 0 in memory.
+    for (let i = 0, j = 0; i < words.length; i += 4) { rgb[j++] = words[i + 2]; rgb[j++] = words[i + 1]; rgb[j++] = words[i]; }
+    let s = "";
+    for (let i = 0; i < rgb.length; i += 0x8000) s += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return [width, height, btoa(s)];
+  });
+  return new Image(w, h, Buffer.from(b64, "base64"));
+}
+
 // Page coordinates of a client point.
 function at(session, p) { return [session.origin.x + p.x + 0.5, session.origin.y + p.y + 0.5]; }
 
@@ -150,4 +166,4 @@ function assertSame(actual, expected, what) {
   assert.ok(actual.equals(expected), `${what}: ${actual.difference(expected)}`);
 }
 
-module.exports = { layout, kPatience, snapshot, labelTable, where, launch, openPage, waitIdle, canvasImage, at, close, assertSame };
+module.exports = { layout, kPatience, snapshot, labelTable, where, launch, openPage, waitIdle, canvasImage, programImage, at, close, assertSame };

@@ -205,6 +205,24 @@ test("holding GO moves the circle and releasing it stops it", async () => {
   });
 });
 
+// The browser shows what the program presented only once it runs again,
+// so the backend puts it into the canvas just before each return: once
+// the program sleeps, nothing it drew may be left out.
+test("once the program is idle the canvas shows every pixel it drew: at start, after a held GO and its release, after a click", async () => {
+  await withPage(async session => {
+    const { page } = session;
+    const same = async what => h.assertSame(await h.canvasImage(page), await h.programImage(page), what);
+    await same("at start");
+    await holdGoUntilMoved(session);
+    await sleep(200);
+    await page.mouse.up();
+    await h.waitIdle(page);
+    await same("after GO was held and released");
+    await act(session, ["click:ratiogroup/1"]);
+    await same("after a ratio button's click");
+  });
+});
+
 test("a release outside the canvas stops the animation", async () => {
   await withPage(async session => {
     await holdGoUntilMoved(session);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The longest the frame loop's wait goes without returning to the browser.
+constexpr double kQuietYieldMs = 1.0;
+
 // The page's side. Events wait in a queue of the page's, taken one at a
 // time; a pending sleep (a wait for input or a yield) is woken by the next
 // input at once, so that a release reaches the frame loop without delay.
@@ -99,6 +102,12 @@ EM_JS(void, web_size_canvas, (const char* title, int width, int height, int scal
   web.canvas.style.height = height + "px";
 });
 
+// Where the window's pixels are (0x00RRGGBB words, rows packed), for the
+// page to compare with what the canvas shows; none once the window is gone.
+EM_JS(void, web_note_pixels, (const void* pixels, int width, int height), {
+  Module.web.pixels = pixels ? {address: pixels, width, height} : null;
+});
+
 EM_JS(void, web_show_canvas, (int shown), {
   Module.web.canvas.hidden = !shown;
   if (shown && Module.onWindowShown) Module.onWindowShown();
@@ -182,6 +191,7 @@ void WebBackend::CreateHiddenWindow(const std::string& title, int clientWidth, i
   scale_ = ScaleToFit(wanted, {clientWidth, clientHeight}, {});
   pixels_.Resize(clientWidth, clientHeight);
   web_size_canvas(title.c_str(), clientWidth, clientHeight, scale_);
+  web_note_pixels(pixels_.Surface().pixels, pixels_.Width(), pixels_.Height());
   exists_ = true;
 }
 
@@ -192,13 +202,27 @@ void WebBackend::ShowWindow() {
 void WebBackend::DestroyWindow() {
   if (exists_) web_show_canvas(0);
   exists_ = false;
+  presented_.clear();
   pixels_.Release();
+  web_note_pixels(nullptr, 0, 0);
 }
 
 void WebBackend::Present(const TRect& r0) {
   if (!exists_) return;
   const TRect r = pixels_.Clip(r0);
   if (r.IsEmpty()) return;
+  for (const TRect& p : presented_)
+    if (p.Intersect(r) == r) return;
+  std::erase_if(presented_, [&](const TRect& p) { return r.Intersect(p) == p; });
+  presented_.push_back(r);
+}
+
+void WebBackend::PutPresented() {
+  for (const TRect& r : presented_) Put(r);
+  presented_.clear();
+}
+
+void WebBackend::Put(const TRect& r) {
   const TRect out = ScaledRect(r, scale_);
   const int width = out.Width();
   staging_.resize(static_cast<std::size_t>(width) * out.Height());
@@ -223,18 +247,27 @@ bool WebBackend::TakeEvent(BackendEvent& e) {
 
 bool WebBackend::PollEvent(BackendEvent& e) {
   if (TakeEvent(e)) return true;
-  // Nothing waiting: let the browser run, at most every 100 us, for input
-  // to come in and for what was drawn to show.
-  const auto now = static_cast<std::uint64_t>(emscripten_get_now() * 1000);
-  if (!pump_.Due(now)) return false;
+  // Nothing waiting: let the browser run, for what was presented to show
+  // at once, and otherwise at most every kQuietYieldMs for input to come in.
+  // Each return costs tens of microseconds, more when the browser draws
+  // meanwhile, and the frame loop's wait overruns its end by the one in
+  // progress then: the rarer they are, the nearer each frame ends to time.
+  const double now = emscripten_get_now();
+  if (presented_.empty() && !yieldDue_ && now - lastYield_ < kQuietYieldMs) return false;
+  lastYield_ = now;
+  yieldDue_ = false;
+  PutPresented();
   web_yield();
   return TakeEvent(e);
 }
 
 bool WebBackend::WaitEvent() {
   if (!exists_) return false;
-  if (!web_events_pending()) web_sleep_until_input();
-  pump_.Expire();
+  if (!web_events_pending()) {
+    PutPresented();
+    web_sleep_until_input();
+  }
+  yieldDue_ = true;
   return true;
 }
 

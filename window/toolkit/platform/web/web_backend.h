@@ -5,7 +5,9 @@
 // events. The program's nested waits suspend it through Asyncify: a wait for
 // input sleeps until input comes, and a poll for input lets the browser run
 // for a moment (a MessageChannel message) so that input and drawing go on
-// while the frame loop spins.
+// while the frame loop spins. The browser shows nothing the program draws
+// before it runs again, so presented rectangles are put into the canvas
+// just before each return to it.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +15,6 @@
 
 #include "window/toolkit/platform/backend.h"
 #include "window/toolkit/platform/client_buffer.h"
-#include "window/toolkit/platform/input_pump_throttle.h"
 
 class WebBackend : public Backend {
  public:
@@ -25,6 +26,7 @@ class WebBackend : public Backend {
   void ShowWindow() override;
   void DestroyWindow() override;
   PixelView Surface() override { return pixels_.Surface(); }
+  // Notes r, to be put into the canvas at the next return to the browser.
   void Present(const TRect& r) override;
   bool PollEvent(BackendEvent& e) override;
   bool WaitEvent() override;
@@ -37,11 +39,19 @@ class WebBackend : public Backend {
 
  private:
   bool TakeEvent(BackendEvent& e);
+  // Puts every rectangle presented since the last return to the browser.
+  void PutPresented();
+  void Put(const TRect& r);
 
   ClientBuffer pixels_;
+  // What was presented and is not yet in the canvas, none inside another.
+  std::vector<TRect> presented_;
   // A presented rectangle as the canvas takes it: RGBA bytes, at the scale.
   std::vector<std::uint32_t> staging_;
   int scale_ = 1;
   bool exists_ = false;
-  InputPumpThrottle pump_{1'000'000};  // in microseconds of the page's clock
+  // The page's clock, in ms, at the frame loop's last return to the
+  // browser; after a wait for input, the next poll returns at once.
+  double lastYield_ = 0;
+  bool yieldDue_ = true;
 };
