@@ -53,9 +53,9 @@ void TCanvas::FillRect(const TRect& r) {
 void TCanvas::FillBlocks(const RowBlocks& blocks) {
   if (Brush.Style == bsClear || blocks.IsEmpty()) return;
   const Frame f = Begin();
-  RasterFillBlocks(f.view, f.clip, blocks, f.origin, ToPixel(Brush.Color));
-  const TRect filled = blocks.Bounds().Offset(f.origin.x, f.origin.y).Intersect(f.clip);
-  if (ink_ && !filled.IsEmpty() && ink_ != &blocks) {
+  const TRect filled =
+      RasterFillBlocks(f.view, f.clip, blocks, f.origin, ToPixel(Brush.Color));
+  if (ink_ && ink_ != &blocks) {
     const TRect rows = filled.Offset(-f.origin.x, -f.origin.y);
     for (int y = rows.top; y < rows.bottom; ++y)
       blocks.ForEachRun(y, [&](int left, int right) {

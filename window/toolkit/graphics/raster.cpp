@@ -221,7 +221,7 @@ void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel col
   }
 }
 
-void RasterFillBlocks(PixelView view, const TRect& clip0, const RowBlocks& blocks, TPoint at,
+TRect RasterFillBlocks(PixelView view, const TRect& clip0, const RowBlocks& blocks, TPoint at,
                       Pixel colour) {
   const TRect clip = clip0.Intersect(view.Bounds());
   const TRect rows = blocks.Bounds().Offset(at.x, at.y).Intersect(clip);
@@ -234,15 +234,19 @@ void RasterFillBlocks(PixelView view, const TRect& clip0, const RowBlocks& block
     });
   };
   for (int y = rows.top; y < rows.top + kRowsAhead; ++y) prefetch(y);
+  TRect filled;
   for (int y = rows.top; y < rows.bottom; ++y) {
     prefetch(y + kRowsAhead);
     Pixel* const row = view.Row(y);
     blocks.ForEachRun(y - at.y, [&](int left, int right) {
       const int x0 = std::max(left + at.x, rows.left);
       const int x1 = std::min(right + at.x, rows.right);
-      if (x0 < x1) FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), colour);
+      if (x0 >= x1) return;
+      FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), colour);
+      filled = filled.Union({x0, y, x1, y + 1});
     });
   }
+  return filled;
 }
 
 void RasterLine(PixelView view, const TRect& clip0, TPoint a, TPoint b, int width, Pixel colour,

@@ -27,8 +27,8 @@ void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel col
                     const InkRecorder* ink = nullptr);
 
 // Fills the pixels of the marked blocks, placed with their (0, 0) at `at`,
-// with colour.
-void RasterFillBlocks(PixelView view, const TRect& clip, const RowBlocks& blocks, TPoint at,
+// with colour. Returns the smallest rectangle holding what it filled.
+TRect RasterFillBlocks(PixelView view, const TRect& clip, const RowBlocks& blocks, TPoint at,
                       Pixel colour);
 
 // Draws from a to b, end point excluded, with the given pen width.
