@@ -225,24 +225,19 @@ TRect RasterFillBlocks(PixelView view, const TRect& clip0, const RowBlocks& bloc
                       Pixel colour) {
   const TRect clip = clip0.Intersect(view.Bounds());
   const TRect rows = blocks.Bounds().Offset(at.x, at.y).Intersect(clip);
-  // As for a rectangle, the runs of a row a few ahead are asked for.
-  const auto prefetch = [&](int y) {
-    if (y >= rows.bottom) return;
-    blocks.ForEachRun(y - at.y, [&](int left, int right) {
-      const int x0 = std::max(left + at.x, rows.left), x1 = std::min(right + at.x, rows.right);
-      if (x0 < x1) PrefetchPixels(view.Row(y) + x0, static_cast<std::size_t>(x1 - x0));
-    });
-  };
-  for (int y = rows.top; y < rows.top + kRowsAhead; ++y) prefetch(y);
   TRect filled;
   for (int y = rows.top; y < rows.bottom; ++y) {
-    prefetch(y + kRowsAhead);
     Pixel* const row = view.Row(y);
     blocks.ForEachRun(y - at.y, [&](int left, int right) {
       const int x0 = std::max(left + at.x, rows.left);
       const int x1 = std::min(right + at.x, rows.right);
       if (x0 >= x1) return;
-      FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), colour);
+      // Runs of a few blocks: a plain loop, which the compiler makes vector
+      // stores of, beats a call.
+      if (x1 - x0 <= 64)
+        std::fill(row + x0, row + x1, colour);
+      else
+        FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), colour);
       filled = filled.Union({x0, y, x1, y + 1});
     });
   }
@@ -458,26 +453,18 @@ TRect RasterCopyBlocks(PixelView view, const TRect& clip0, int x, int y, PixelVi
   const TRect clip = clip0.Intersect(view.Bounds());
   const TRect rows = blocks.Bounds().Intersect(src.Bounds()).Offset(x, y).Intersect(clip);
   TRect written;
-  // The window's rows are mostly out of the caches: the runs of a row a few
-  // ahead are asked for, in both, as a whole copy asks for whole rows.
-  const auto prefetch = [&](int row) {
-    if (row >= rows.bottom) return;
-    blocks.ForEachRun(row - y, [&](int left, int right) {
-      const int x0 = std::max(left + x, rows.left), x1 = std::min(right + x, rows.right);
-      if (x0 >= x1) return;
-      PrefetchPixels(view.Row(row) + x0, static_cast<std::size_t>(x1 - x0));
-      PrefetchPixels(src.Row(row - y) + (x0 - x), static_cast<std::size_t>(x1 - x0));
-    });
-  };
-  for (int row = rows.top; row < rows.top + kRowsAhead; ++row) prefetch(row);
   for (int row = rows.top; row < rows.bottom; ++row) {
-    prefetch(row + kRowsAhead);
     const Pixel* from = src.Row(row - y);
     Pixel* to = view.Row(row);
     blocks.ForEachRun(row - y, [&](int left, int right) {
       const int x0 = std::max(left + x, rows.left), x1 = std::min(right + x, rows.right);
       if (x0 >= x1) return;
-      CopyPixels(to + x0, from + (x0 - x), static_cast<std::size_t>(x1 - x0));
+      const Pixel* const at = from + (x0 - x);
+      if (x1 - x0 <= 64) {
+        for (int i = 0; i < x1 - x0; ++i) to[x0 + i] = at[i];
+      } else {
+        CopyPixels(to + x0, at, static_cast<std::size_t>(x1 - x0));
+      }
       written = written.Union({x0, row, x1, row + 1});
     });
   }
