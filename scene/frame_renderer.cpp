@@ -1,7 +1,6 @@
 #include "scene/frame_renderer.h"
 
 #include <cmath>
-#include <utility>
 
 #include "scene/rounding.h"
 #include "scene/scene_state.h"
@@ -73,18 +72,11 @@ bool SameFixedCircle(const DrawnFrame& d) {
 
 DrawnFrame drawnFrame;
 
-namespace {
-// The blocks the rolling circle draws on in the frame being drawn; kept
-// here so its rows are allocated once.
-RowBlocks inking;
-}  // namespace
-
 // A frame that follows another round the same fixed circle clears only the
-// blocks of each row the last rolling circle drew on and draws the fixed
-// circle and its ticks again inside the rectangle round them, then the
-// rolling circle and the fixed centre dot on top. Every pixel ends as the
-// whole frame would draw it, and only the blocks the last and the new
-// rolling circle drew on go to the drawing area.
+// rectangle the last rolling circle drew in and draws the fixed circle and
+// its ticks again inside it, then the rolling circle and the fixed centre dot
+// on top. Every pixel ends as the whole frame would draw it, and only the
+// last and the new rolling circle's rectangles go to the drawing area.
 void RenderFrame() {
   TCanvas& c = frameBitmap->Canvas();
   const bool whole = !SameFixedCircle(drawnFrame);
@@ -96,36 +88,33 @@ void RenderFrame() {
   if (whole) {
     c.FillRect({0, 0, frameBitmap->Width(), frameBitmap->Height()});
   } else {
-    c.FillBlocks(drawnFrame.rolling);
-    c.SetClipRect(drawnFrame.rolling.Bounds());
+    c.FillRect(drawnFrame.rolling);
+    c.SetClipRect(drawnFrame.rolling);
   }
   DrawCircle(c, scene.centreX, scene.centreY, scene.fixedRadius);
   DrawTicks(c);  // with the same pen
   c.ClearClipRect();
-  inking.Clear();
-  c.RecordInk(inking);
+  frameBitmap->TakeDrawnRect();
   if (scene.rollMode == 1)
     DrawRollingOutside();
   else
     DrawRollingInside();
-  c.StopRecordingInk();
+  const TRect rolling = frameBitmap->TakeDrawnRect();
   DrawCentreDot(scene.centreX, scene.centreY);
-  if (whole) {
+  if (whole)
     Form1->PaintBox1->Canvas().Draw(0, 0, *frameBitmap);
-  } else {
-    drawnFrame.rolling.Add(inking);
-    Form1->PaintBox1->Canvas().Draw(0, 0, *frameBitmap, drawnFrame.rolling);
-  }
-  std::swap(drawnFrame.rolling, inking);
-  drawnFrame.valid = true;
-  drawnFrame.rollMode = scene.rollMode;
-  drawnFrame.centreX = scene.centreX;
-  drawnFrame.centreY = scene.centreY;
-  drawnFrame.fixedRadius = scene.fixedRadius;
-  drawnFrame.rollRadius = scene.rollRadius;
-  drawnFrame.rollX = scene.rollX;
-  drawnFrame.rollY = scene.rollY;
-  drawnFrame.spin = spin;
+  else
+    Form1->PaintBox1->Canvas().Draw(0, 0, *frameBitmap, drawnFrame.rolling.Union(rolling));
+  drawnFrame = {.valid = true,
+                .rollMode = scene.rollMode,
+                .centreX = scene.centreX,
+                .centreY = scene.centreY,
+                .fixedRadius = scene.fixedRadius,
+                .rollRadius = scene.rollRadius,
+                .rollX = scene.rollX,
+                .rollY = scene.rollY,
+                .spin = spin,
+                .rolling = rolling};
 }
 
 void InvalidateFrame() { drawnFrame.valid = false; }

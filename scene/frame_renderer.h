@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "window/toolkit/graphics/bitmap.h"
-#include "window/toolkit/graphics/row_blocks.h"
 
 // The off-screen picture, as large as the drawing area; made when the window
 // is created and kept for the program's life.
@@ -23,11 +22,11 @@ struct DrawnFrame {
   std::uint16_t fixedRadius = 0;
   std::uint16_t rollRadius = 0;
   // The rolling circle: its centre, the spokes' angle (spin factor times
-  // orbit angle), and the blocks of the picture's rows it drew on.
+  // orbit angle), and a rectangle of the picture holding all it drew.
   std::uint16_t rollX = 0;
   std::uint16_t rollY = 0;
   long double spin = 0;
-  RowBlocks rolling;
+  TRect rolling;
 };
 extern DrawnFrame drawnFrame;
 

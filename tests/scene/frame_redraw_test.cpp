@@ -263,47 +263,6 @@ TEST_F(FrameRedraw, FramesShowOnlyWhatMoved) {
   }
 }
 
-// A frame writes into the drawing area only the blocks of each row that the
-// last and the new rolling circle drew on: inside "1 : 2", whose rolling
-// circle's rectangle is a quarter of the area, a small part of the rectangle
-// round them. The window's pixels there are overwritten with a marker after
-// one frame; what the next frame leaves unmarked is what it wrote.
-TEST_F(FrameRedraw, FramesWriteOnlyTheBlocksDrawnOn) {
-  Choose(0, 1);
-  constexpr Pixel kMarker = 0x00123456;
-  const TRect box = app.form->PaintBox1->BoundsRect();
-  int frames = 0;
-  long written = 0;
-  TRect bounds;
-  clock.onRead = [&, reading = 0L]() mutable {
-    if (reading++ % 3 != 1) return;  // right after drawing a frame
-    const PixelView s = app.backend.Surface();
-    const TRect area = box.Intersect(s.Bounds());
-    if (++frames == 10) {
-      for (int y = area.top; y < area.bottom; ++y)
-        std::fill(s.Row(y) + area.left, s.Row(y) + area.right, kMarker);
-    } else if (frames == 11) {
-      for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-          if (s.Row(y)[x] != kMarker) {
-            ++written;
-            bounds = bounds.Union({x, y, x + 1, y + 1});
-          }
-    }
-  };
-  atPoll = [&](int) {
-    if (frames == 11 && running) ReleaseGo();
-  };
-  PressGo();
-  clock.onRead = nullptr;  // it holds this test's locals
-  ASSERT_EQ(frames, 11);
-  // The frame wrote round the whole rolling circle.
-  EXPECT_GE(bounds.Width(), 2 * scene.rollRadius);
-  EXPECT_GE(bounds.Height(), 2 * scene.rollRadius);
-  EXPECT_LT(written, bounds.Width() * bounds.Height() / 2)
-      << "of the " << bounds.Width() << " x " << bounds.Height() << " rectangle";
-}
-
 // Thousands of frames with GO pressed and released at random, ratio changes
 // and resets by the keyboard while it is held, the mode box, ratio items and
 // reset clicked between holds, resizes and exposes at any time: after every

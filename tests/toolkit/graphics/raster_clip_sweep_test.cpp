@@ -3,8 +3,6 @@
 // on a buffer big enough to hold all of it and again on a small buffer with
 // padded rows under a random clip rectangle. Inside the clip the two must
 // agree pixel for pixel; outside it, and in the padding, nothing may change.
-// The clipped drawing records its ink as it goes: the blocks it marks must be
-// exactly those of the pixels it lit, and their bounds those pixels' bounds.
 //
 // The rasterizer skips to where a line enters the clip, works out an
 // ellipse's rows from its upper half and mirrors them, and starts that walk
@@ -33,47 +31,18 @@ constexpr int kPad = 3;
 constexpr int kMargin = 120;
 constexpr int kRefSize = kSize + 2 * kMargin;
 
-using Draw =
-    std::function<void(PixelView, const TRect& clip, TPoint offset, const InkRecorder* ink)>;
-
-// Compares what ink recorded with the pixels of view that are no longer
-// kPaper: per row, the blocks marked and the blocks holding such a pixel.
-void ExpectInkIsWhatChanged(PixelView view, const RowBlocks& ink, const TRect& clip) {
-  TRect lit;
-  for (int y = 0; y < view.height; ++y) {
-    std::vector<bool> want(view.stride / RowBlocks::kBlock + 1), got(want.size());
-    for (int x = 0; x < view.stride; ++x) {
-      if (view.Row(y)[x] == kPaper) continue;
-      want[x / RowBlocks::kBlock] = true;
-      lit = lit.Union({x, y, x + 1, y + 1});
-    }
-    ink.ForEachRun(y, [&](int left, int right) {
-      for (int b = left / RowBlocks::kBlock; b <= (right - 1) / RowBlocks::kBlock; ++b)
-        if (b < static_cast<int>(got.size())) got[b] = true;
-    });
-    if (got != want) {
-      ADD_FAILURE() << "clip {" << clip.left << ", " << clip.top << ", " << clip.right << ", "
-                    << clip.bottom << "}: row " << y << " has other blocks marked than lit";
-      return;
-    }
-  }
-  EXPECT_EQ(ink.Bounds(), lit) << "clip {" << clip.left << ", " << clip.top << ", " << clip.right
-                               << ", " << clip.bottom << "}";
-}
+using Draw = std::function<void(PixelView, const TRect& clip, TPoint offset)>;
 
 // Draws once on the reference, unclipped, and on the small buffer under each
 // clip, and compares.
 void ExpectClippingChangesNothing(const Draw& draw, const std::vector<TRect>& clips) {
   std::vector<Pixel> ref(kRefSize * kRefSize, kPaper);
   const PixelView refView{ref.data(), kRefSize, kRefSize, kRefSize};
-  draw(refView, refView.Bounds(), {kMargin, kMargin}, nullptr);
+  draw(refView, refView.Bounds(), {kMargin, kMargin});
   for (const TRect& clip : clips) {
     std::vector<Pixel> buf((kSize + kPad) * kSize, kPaper);
     const PixelView view{buf.data(), kSize, kSize, kSize + kPad};
-    RowBlocks ink;
-    const InkRecorder recorder{&ink, {0, 0}};
-    draw(view, clip, {0, 0}, &recorder);
-    ExpectInkIsWhatChanged(view, ink, clip);
+    draw(view, clip, {0, 0});
     const TRect visible = clip.Intersect(view.Bounds());
     int wrong = 0;
     for (int y = 0; y < kSize && wrong < 3; ++y) {
@@ -153,8 +122,8 @@ TEST(RasterClipSweep, LinesLightTheSamePixelsClippedOrNot) {
     SCOPED_TRACE(testing::Message() << "line (" << a.x << ", " << a.y << ") to (" << b.x << ", "
                                     << b.y << "), width " << width);
     ExpectClippingChangesNothing(
-        [&](PixelView v, const TRect& clip, TPoint o, const InkRecorder* ink) {
-          RasterLine(v, clip, {a.x + o.x, a.y + o.y}, {b.x + o.x, b.y + o.y}, width, kPen, ink);
+        [&](PixelView v, const TRect& clip, TPoint o) {
+          RasterLine(v, clip, {a.x + o.x, a.y + o.y}, {b.x + o.x, b.y + o.y}, width, kPen);
         },
         s.Clips());
   }
@@ -177,8 +146,8 @@ TEST(RasterClipSweep, EllipsesLightTheSamePixelsClippedOrNot) {
                  << "ellipse {" << box.left << ", " << box.top << ", " << box.right << ", "
                  << box.bottom << "}, pen " << paint.penWidth << (paint.fill ? ", filled" : ""));
     ExpectClippingChangesNothing(
-        [&](PixelView v, const TRect& clip, TPoint o, const InkRecorder* ink) {
-          RasterEllipse(v, clip, box.Offset(o.x, o.y), paint, ink);
+        [&](PixelView v, const TRect& clip, TPoint o) {
+          RasterEllipse(v, clip, box.Offset(o.x, o.y), paint);
         },
         s.Clips(box.Inflate(1)));
   }
@@ -192,8 +161,8 @@ TEST(RasterClipSweep, FillsLightTheSamePixelsClippedOrNot) {
     SCOPED_TRACE(testing::Message() << "fill {" << r.left << ", " << r.top << ", " << r.right
                                     << ", " << r.bottom << "}");
     ExpectClippingChangesNothing(
-        [&](PixelView v, const TRect& clip, TPoint o, const InkRecorder* ink) {
-          RasterFillRect(v, clip, r.Offset(o.x, o.y), kBrush, ink);
+        [&](PixelView v, const TRect& clip, TPoint o) {
+          RasterFillRect(v, clip, r.Offset(o.x, o.y), kBrush);
         },
         s.Clips());
   }

@@ -15,18 +15,13 @@ void TCanvas::Changed(const Frame& f, const TRect& bufferRect) {
   if (!r.IsEmpty()) target_.TargetChanged(r);
 }
 
-void TCanvas::RecordRect(const Frame& f, const TRect& bufferRect) {
-  if (ink_) ink_->Add(bufferRect.Intersect(f.clip).Offset(-f.origin.x, -f.origin.y));
-}
-
 void TCanvas::LineTo(int x, int y) {
   const Frame f = Begin();
   const TPoint a{penPos_.x + f.origin.x, penPos_.y + f.origin.y};
   const TPoint b{x + f.origin.x, y + f.origin.y};
   penPos_ = {x, y};
   if (f.clip.IsEmpty()) return;
-  const InkRecorder ink{ink_, f.origin};
-  RasterLine(f.view, f.clip, a, b, Pen.Width, ToPixel(Pen.Color), ink_ ? &ink : nullptr);
+  RasterLine(f.view, f.clip, a, b, Pen.Width, ToPixel(Pen.Color));
   Changed(f, LineBounds(a, b, Pen.Width));
 }
 
@@ -34,10 +29,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const Frame f = Begin();
   if (f.clip.IsEmpty()) return;
   const TRect box = TRect{x1, y1, x2, y2}.Offset(f.origin.x, f.origin.y);
-  const InkRecorder ink{ink_, f.origin};
   RasterEllipse(f.view, f.clip, box,
-                {Pen.Width, ToPixel(Pen.Color), Brush.Style == bsSolid, ToPixel(Brush.Color)},
-                ink_ ? &ink : nullptr);
+                {Pen.Width, ToPixel(Pen.Color), Brush.Style == bsSolid, ToPixel(Brush.Color)});
   Changed(f, EllipseBounds(box, Pen.Width));
 }
 
@@ -45,24 +38,8 @@ void TCanvas::FillRect(const TRect& r) {
   if (Brush.Style == bsClear) return;
   const Frame f = Begin();
   const TRect box = r.Offset(f.origin.x, f.origin.y);
-  const InkRecorder ink{ink_, f.origin};
-  RasterFillRect(f.view, f.clip, box, ToPixel(Brush.Color), ink_ ? &ink : nullptr);
+  RasterFillRect(f.view, f.clip, box, ToPixel(Brush.Color));
   Changed(f, box);
-}
-
-void TCanvas::FillBlocks(const RowBlocks& blocks) {
-  if (Brush.Style == bsClear || blocks.IsEmpty()) return;
-  const Frame f = Begin();
-  const TRect filled =
-      RasterFillBlocks(f.view, f.clip, blocks, f.origin, ToPixel(Brush.Color));
-  if (ink_ && ink_ != &blocks) {
-    const TRect rows = filled.Offset(-f.origin.x, -f.origin.y);
-    for (int y = rows.top; y < rows.bottom; ++y)
-      blocks.ForEachRun(y, [&](int left, int right) {
-        ink_->Add(y, std::max(left, rows.left), std::min(right, rows.right));
-      });
-  }
-  Changed(f, filled);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
@@ -71,9 +48,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   const int bx = x + f.origin.x;
   const int by = y + f.origin.y;
   // Only what really changed is reported, so a window shows no more than that.
-  const TRect changed = RasterCopyChanged(f.view, f.clip, bx, by, src);
-  RecordRect(f, changed);
-  Changed(f, changed);
+  Changed(f, RasterCopyChanged(f.view, f.clip, bx, by, src));
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture, const TRect& part) {
@@ -84,23 +59,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture, const TRect& part) {
   const TRect dst = part.Intersect(src.Bounds()).Offset(bx, by).Intersect(f.clip);
   if (dst.IsEmpty()) return;
   RasterCopy(f.view, dst, bx, by, src);
-  RecordRect(f, dst);
   Changed(f, dst);
-}
-
-void TCanvas::Draw(int x, int y, const TBitmap& picture, const RowBlocks& part) {
-  const Frame f = Begin();
-  const int bx = x + f.origin.x;
-  const int by = y + f.origin.y;
-  const TRect written = RasterCopyBlocks(f.view, f.clip, bx, by, picture.View(), part);
-  if (ink_ && ink_ != &part) {
-    for (int row = written.top; row < written.bottom; ++row)
-      part.ForEachRun(row - by, [&](int left, int right) {
-        ink_->Add(row - f.origin.y, std::max(left + bx, written.left) - f.origin.x,
-                  std::min(right + bx, written.right) - f.origin.x);
-      });
-  }
-  Changed(f, written);
 }
 
 void TCanvas::DrawMasked(int x, int y, const TBitmap& picture, TColor transparent) {
@@ -116,7 +75,6 @@ void TCanvas::DrawMasked(int x, int y, const TBitmap& picture, TColor transparen
     for (int col = c.left; col < c.right; ++col)
       if (from[col - dst.left] != key) to[col] = from[col - dst.left];
   }
-  RecordRect(f, c);
   Changed(f, c);
 }
 
@@ -135,9 +93,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   const int bx = x + f.origin.x;
   const int by = y + f.origin.y;
   RenderText(f.view, f.clip, bx, by, Font, text);
-  const TRect covered = TRect::FromSize(bx, by, TextWidth(text) + 2, TextHeight() + 2).Inflate(2);
-  RecordRect(f, covered);
-  Changed(f, covered);
+  Changed(f, TRect::FromSize(bx, by, TextWidth(text) + 2, TextHeight() + 2).Inflate(2));
 }
 
 int TCanvas::TextWidth(std::string_view text) const { return ::TextWidth(Font, text); }

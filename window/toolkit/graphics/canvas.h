@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "window/toolkit/graphics/font.h"
-#include "window/toolkit/graphics/row_blocks.h"
 #include "window/toolkit/graphics/types.h"
 
 class TBitmap;
@@ -52,30 +51,17 @@ class TCanvas {
   }
   void ClearClipRect() { clipped_ = false; }
 
-  // Until StopRecordingInk, the blocks of every pixel the canvas draws on
-  // are marked in blocks, in the canvas's coordinates: for lines, ellipses
-  // and fills those of exactly the pixels they light, for a copy or a text
-  // those of the whole rectangle it writes.
-  void RecordInk(RowBlocks& blocks) { ink_ = &blocks; }
-  void StopRecordingInk() { ink_ = nullptr; }
-
   void MoveTo(int x, int y) { penPos_ = {x, y}; }
   // Draws from the current point to (x, y), leaving (x, y) undrawn.
   void LineTo(int x, int y);
   void Ellipse(int x1, int y1, int x2, int y2);
   void FillRect(const TRect& r);
-  // Fills the pixels of the marked blocks with the brush.
-  void FillBlocks(const RowBlocks& blocks);
   // Copies the picture with its top-left corner at (x, y), writing only
   // what differs from the pixels there, and shows just that.
   void Draw(int x, int y, const TBitmap& picture);
   // The part of that copy that comes from the picture's rectangle part,
   // written whole without comparing, and shown.
   void Draw(int x, int y, const TBitmap& picture, const TRect& part);
-  // The part of that copy that comes from the picture's marked blocks,
-  // written whole without comparing; shows the smallest rectangle holding
-  // what it wrote.
-  void Draw(int x, int y, const TBitmap& picture, const RowBlocks& part);
   // Draw, leaving out the picture's pixels of colour transparent.
   void DrawMasked(int x, int y, const TBitmap& picture, TColor transparent);
   TColor Pixels(int x, int y);
@@ -94,12 +80,9 @@ class TCanvas {
   };
   Frame Begin();
   void Changed(const Frame& f, const TRect& bufferRect);
-  // Records all of bufferRect that lies in f's clip.
-  void RecordRect(const Frame& f, const TRect& bufferRect);
 
   CanvasTarget& target_;
   TPoint penPos_;
   TRect clipRect_;
   bool clipped_ = false;
-  RowBlocks* ink_ = nullptr;
 };

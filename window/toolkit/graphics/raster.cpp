@@ -90,13 +90,6 @@ inline void FillSpanClipped(PixelView view, const TRect& clip, int y, int x0, in
   FillPixels(view.Row(y) + x0, static_cast<std::size_t>(x1 - x0 + 1), c);
 }
 
-// Tells ink, when there is one, of the part of the inclusive span [x0, x1]
-// of row y that lies in clip.
-inline void RecordSpanClipped(const InkRecorder* ink, const TRect& clip, int y, int x0, int x1) {
-  if (!ink || y < clip.top || y >= clip.bottom) return;
-  ink->Add(y, std::max(x0, clip.left), std::min(x1 + 1, clip.right));
-}
-
 int FloorDiv2(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 std::int64_t ISqrt(std::int64_t v) {
@@ -201,12 +194,9 @@ TRect Shrink(const TRect& box, int d) {
 
 }  // namespace
 
-void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel colour,
-                    const InkRecorder* ink) {
+void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel colour) {
   const TRect c = r.Intersect(clip).Intersect(view.Bounds());
   if (c.IsEmpty()) return;
-  if (ink)
-    for (int y = c.top; y < c.bottom; ++y) ink->Add(y, c.left, c.right);
   // Whole rows of a buffer without padding are one run.
   if (c.left == 0 && c.right == view.width && view.stride == view.width) {
     FillPixels(view.Row(c.top), static_cast<std::size_t>(c.Width()) * c.Height(), colour);
@@ -221,31 +211,7 @@ void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel col
   }
 }
 
-TRect RasterFillBlocks(PixelView view, const TRect& clip0, const RowBlocks& blocks, TPoint at,
-                      Pixel colour) {
-  const TRect clip = clip0.Intersect(view.Bounds());
-  const TRect rows = blocks.Bounds().Offset(at.x, at.y).Intersect(clip);
-  TRect filled;
-  for (int y = rows.top; y < rows.bottom; ++y) {
-    Pixel* const row = view.Row(y);
-    blocks.ForEachRun(y - at.y, [&](int left, int right) {
-      const int x0 = std::max(left + at.x, rows.left);
-      const int x1 = std::min(right + at.x, rows.right);
-      if (x0 >= x1) return;
-      // Runs of a few blocks: a plain loop, which the compiler makes vector
-      // stores of, beats a call.
-      if (x1 - x0 <= 64)
-        std::fill(row + x0, row + x1, colour);
-      else
-        FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), colour);
-      filled = filled.Union({x0, y, x1, y + 1});
-    });
-  }
-  return filled;
-}
-
-void RasterLine(PixelView view, const TRect& clip0, TPoint a, TPoint b, int width, Pixel colour,
-                const InkRecorder* ink) {
+void RasterLine(PixelView view, const TRect& clip0, TPoint a, TPoint b, int width, Pixel colour) {
   const TRect clip = clip0.Intersect(view.Bounds());
   if (clip.IsEmpty() || width < 1) return;
   // Bresenham along the major axis (x when |dx| >= |dy|). Each step lights
@@ -287,7 +253,6 @@ void RasterLine(PixelView view, const TRect& clip0, TPoint a, TPoint b, int widt
   const std::int64_t k = (2 * dMinor * i0 + dMajor - 1) / (2 * dMajor);
   std::int64_t err = 2 * dMinor * (i0 + 1) - dMajor - 2 * dMajor * k;
   std::int64_t m = minor.from + sMinor * k;  // minor coordinate of the current step
-  const std::int64_t firstErr = err, firstM = m;
   std::ptrdiff_t at = (major.from + sMajor * i0) * major.stride + m * minor.stride;
 
   const int lo = -(width - 1) / 2;
@@ -312,36 +277,10 @@ void RasterLine(PixelView view, const TRect& clip0, TPoint a, TPoint b, int widt
     err += 2 * dMinor;
     at += sMajor * major.stride;
   }
-  if (!ink) return;
-
-  // The same steps again, for the recorder: along x, the steps that stay on
-  // one row make one run of it for each pixel of the cross-section; along y,
-  // each step's cross-section is a run of its row.
-  err = firstErr;
-  m = firstM;
-  std::int64_t runFrom = major.from + sMajor * i0;
-  for (std::int64_t i = i0; i < i1; ++i) {
-    const std::int64_t p = major.from + sMajor * i;
-    if (!xMajor) {
-      ink->Add(static_cast<int>(p), static_cast<int>(std::max<std::int64_t>(m + lo, minor.clipLo)),
-               static_cast<int>(std::min<std::int64_t>(m + hi + 1, minor.clipHi)));
-    } else if (err > 0 || i + 1 == i1) {
-      const auto x0 = static_cast<int>(std::min(runFrom, p));
-      const auto x1 = static_cast<int>(std::max(runFrom, p) + 1);
-      for (int o = lo; o <= hi; ++o)
-        if (m + o >= minor.clipLo && m + o < minor.clipHi) ink->Add(static_cast<int>(m + o), x0, x1);
-      runFrom = p + sMajor;
-    }
-    if (err > 0) {
-      m += sMinor;
-      err -= 2 * dMajor;
-    }
-    err += 2 * dMinor;
-  }
 }
 
 void RasterEllipse(PixelView view, const TRect& clip0, const TRect& box,
-                   const EllipsePaint& paint, const InkRecorder* ink) {
+                   const EllipsePaint& paint) {
   const TRect clip = clip0.Intersect(view.Bounds());
   if (clip.IsEmpty() || box.IsEmpty()) return;
   const int w = std::max(paint.penWidth, 0);
@@ -365,7 +304,6 @@ void RasterEllipse(PixelView view, const TRect& clip0, const TRect& box,
   const auto paintRow = [&](int y, const EllipseRow& r) {
     PaintEllipseRow(r, paint, [&](int x0, int x1, Pixel c) {
       FillSpanClipped(view, clip, y, x0, x1, c);
-      if (x0 <= x1) RecordSpanClipped(ink, clip, y, x0, x1);
     });
   };
   const auto drawRows = [&](int from, int to) {
@@ -404,12 +342,6 @@ void RasterEllipse(PixelView view, const TRect& clip0, const TRect& box,
         PaintEllipseRow(rows[i], colours, [row](int x0, int x1, Pixel c) {
           if (x0 <= x1) FillPixels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), c);
         });
-        if (ink) {
-          const int at = k == 0 ? y : last - y;
-          PaintEllipseRow(rows[i], colours, [ink, at](int x0, int x1, Pixel) {
-            if (x0 <= x1) ink->Add(at, x0, x1 + 1);
-          });
-        }
       }
     }
     return;
@@ -446,29 +378,6 @@ void RasterCopy(PixelView view, const TRect& clip, int x, int y, PixelView src) 
     const Pixel* from = src.Row(row - y) + (dst.left - x);
     CopyPixels(view.Row(row) + dst.left, from, n);
   }
-}
-
-TRect RasterCopyBlocks(PixelView view, const TRect& clip0, int x, int y, PixelView src,
-                       const RowBlocks& blocks) {
-  const TRect clip = clip0.Intersect(view.Bounds());
-  const TRect rows = blocks.Bounds().Intersect(src.Bounds()).Offset(x, y).Intersect(clip);
-  TRect written;
-  for (int row = rows.top; row < rows.bottom; ++row) {
-    const Pixel* from = src.Row(row - y);
-    Pixel* to = view.Row(row);
-    blocks.ForEachRun(row - y, [&](int left, int right) {
-      const int x0 = std::max(left + x, rows.left), x1 = std::min(right + x, rows.right);
-      if (x0 >= x1) return;
-      const Pixel* const at = from + (x0 - x);
-      if (x1 - x0 <= 64) {
-        for (int i = 0; i < x1 - x0; ++i) to[x0 + i] = at[i];
-      } else {
-        CopyPixels(to + x0, at, static_cast<std::size_t>(x1 - x0));
-      }
-      written = written.Union({x0, row, x1, row + 1});
-    });
-  }
-  return written;
 }
 
 TRect RasterCopyChanged(PixelView view, const TRect& clip, int x, int y, PixelView src) {

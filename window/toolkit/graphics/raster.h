@@ -16,24 +16,14 @@
 //   spills one pixel outside it.
 // - Everything is clipped to a clip rectangle given in buffer coordinates; a
 //   clipped primitive lights exactly the pixels the unclipped one would.
-// - Given an ink recorder, a primitive marks in it the blocks of every pixel
-//   it lights, and no other.
 
-#include "window/toolkit/graphics/row_blocks.h"
 #include "window/toolkit/graphics/types.h"
 
 // Fills r with colour. r and clip are in buffer coordinates.
-void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel colour,
-                    const InkRecorder* ink = nullptr);
-
-// Fills the pixels of the marked blocks, placed with their (0, 0) at `at`,
-// with colour. Returns the smallest rectangle holding what it filled.
-TRect RasterFillBlocks(PixelView view, const TRect& clip, const RowBlocks& blocks, TPoint at,
-                      Pixel colour);
+void RasterFillRect(PixelView view, const TRect& clip, const TRect& r, Pixel colour);
 
 // Draws from a to b, end point excluded, with the given pen width.
-void RasterLine(PixelView view, const TRect& clip, TPoint a, TPoint b, int width, Pixel colour,
-                const InkRecorder* ink = nullptr);
+void RasterLine(PixelView view, const TRect& clip, TPoint a, TPoint b, int width, Pixel colour);
 
 struct EllipsePaint {
   int penWidth = 1;  // 0 draws no outline
@@ -41,16 +31,10 @@ struct EllipsePaint {
   bool fill = false;
   Pixel brush = 0;
 };
-void RasterEllipse(PixelView view, const TRect& clip, const TRect& box, const EllipsePaint& paint,
-                   const InkRecorder* ink = nullptr);
+void RasterEllipse(PixelView view, const TRect& clip, const TRect& box, const EllipsePaint& paint);
 
 // Copies all of src with its top-left corner at (x, y).
 void RasterCopy(PixelView view, const TRect& clip, int x, int y, PixelView src);
-
-// The part of that copy that comes from the pixels of the marked blocks (in
-// src's coordinates). Returns the smallest rectangle holding what it wrote.
-TRect RasterCopyBlocks(PixelView view, const TRect& clip, int x, int y, PixelView src,
-                       const RowBlocks& blocks);
 
 // RasterCopy that compares each row with what it replaces and writes only
 // the part that differs. Returns the smallest rectangle holding every pixel
