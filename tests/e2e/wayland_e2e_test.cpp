@@ -44,6 +44,16 @@ class OnWeston : public testing::Test {
     start = Snapshot();
     s.StartWayland(start);
   }
+  // Presses GO, once the window shows the pointer over it, and waits until
+  // the circle moves.
+  void HoldGo() {
+    const Point go = Where("GObutton");
+    s.Move(go);
+    const Box pointer{go.x - 12, go.y - 12, 44, 44};
+    ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton"}), "pointer over GO", {pointer}));
+    s.Down();
+    ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  }
   Session s{ServerOptions{1024, 768, 24, "", true}};
   Image start;
 };
@@ -168,12 +178,7 @@ TEST_F(OnWeston, ArrowKeysMoveTheRatioChoiceAndRepeatUntilReleased) {
 // meanwhile: the compositor sends the pointer to the surface it was pressed
 // on until the release, and only then tells it that the pointer has left.
 TEST_F(OnWeston, AHoldWithThePointerOffTheWindowLastsUntilTheRelease) {
-  const Point go = Where("GObutton");
-  s.Move(go);
-  const Box pointer{go.x - 12, go.y - 12, 44, 44};
-  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton"}), "pointer over GO", {pointer}));
-  s.Down();
-  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  ASSERT_NO_FATAL_FAILURE(HoldGo());
   const Box client = s.WaylandClient();
   const Point off = OffTheWindow(client, 1024, 768);
   s.Move(off.x - client.x, off.y - client.y);
@@ -191,8 +196,8 @@ TEST_F(OnWeston, AHoldWithThePointerOffTheWindowLastsUntilTheRelease) {
   std::printf("frames %d and %d on the screen 2 s and 3 s after the pointer left\n", early, later);
 }
 
-// Where the compositor draws no decorations, SDL has libdecor draw the
-// title bar and border as subsurfaces of the window's surface; what libdecor
+// Where the compositor draws no decorations, libdecor draws the title bar
+// and border as subsurfaces of the window's surface; what libdecor
 // draws shows only with that surface's next commit. They come without
 // waiting for input, round a client area that stays where it was.
 TEST(OnWestonWithDecorations, TheTitleBarComesWithoutInputAndTheClientStaysInPlace) {
@@ -286,12 +291,7 @@ TEST_F(OnWeston, CompositorGoneEndsWithOneLine) {
 // The same while GO is held: the frame loop's looks for input and its
 // presents find the loss, and say it in the one line, nothing else.
 TEST_F(OnWeston, CompositorGoneWhileGoIsHeldEndsWithOneLine) {
-  const Point go = Where("GObutton");
-  s.Move(go);
-  const Box pointer{go.x - 12, go.y - 12, 44, 44};
-  ASSERT_TRUE(s.WaitForClient(Snapshot({"move:GObutton"}), "pointer over GO", {pointer}));
-  s.Down();
-  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  ASSERT_NO_FATAL_FAILURE(HoldGo());
   s.KillServer();
   EXPECT_EQ(s.WaitExit(10), 1) << "ended by signal " << s.ProgramSignal();
   EXPECT_EQ(s.ProgramStderr(), "orvandel: lost the connection to the Wayland compositor\n");

@@ -183,14 +183,7 @@ struct WaylandBackend::Listeners {
     b->pointerOnUs_ = surface != nullptr && surface == b->surface_;
     if (!b->pointerOnUs_) return;
     b->SetCursor(serial);
-    b->pointerX_ = ToClient(x);
-    b->pointerY_ = ToClient(y);
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::MouseMove;
-    e.x = b->pointerX_;
-    e.y = b->pointerY_;
-    e.shift = b->keys_.Shift();
-    b->Push(e);
+    PointerMovedTo(b, x, y);
   }
   static void PointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
     WaylandBackend* b = B(data);
@@ -203,6 +196,9 @@ struct WaylandBackend::Listeners {
   static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
     WaylandBackend* b = B(data);
     if (!b->pointerOnUs_) return;
+    PointerMovedTo(b, x, y);
+  }
+  static void PointerMovedTo(WaylandBackend* b, wl_fixed_t x, wl_fixed_t y) {
     b->pointerX_ = ToClient(x);
     b->pointerY_ = ToClient(y);
     BackendEvent e;
