@@ -19,6 +19,21 @@ namespace {
 
 Display* D(void* p) { return static_cast<Display*>(p); }
 
+// Whether a window of some client is shown on the root: weston's output.
+bool AnyTopLevelShown(Display* d) {
+  ::Window root = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+  bool shown = false;
+  for (unsigned i = 0; i < count && !shown; ++i) {
+    XWindowAttributes a{};
+    shown = XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable;
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
 // Errors on windows that went away meanwhile are expected; nothing else
 // sends requests that can fail.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -112,6 +127,11 @@ void XServer::StartWeston() {
   const auto start = Clock::now();
   while (!std::filesystem::exists(runtime + "/" + socket) && SecondsSince(start) < 30) Sleep(0.05);
   ASSERT_TRUE(std::filesystem::exists(runtime + "/" + socket)) << "weston did not start";
+  // weston may listen before its output's window is on the screen, and a
+  // pointer moved before then may never reach weston as a motion: the
+  // tests' first pointer moves wait for that window.
+  while (dpy_ && !AnyTopLevelShown(D(dpy_)) && SecondsSince(start) < 30) Sleep(0.05);
+  ASSERT_TRUE(dpy_ && AnyTopLevelShown(D(dpy_))) << "weston's output did not show";
   setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "wayland", 1);
 }
