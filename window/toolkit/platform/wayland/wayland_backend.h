@@ -57,8 +57,6 @@ class WaylandBackend : public Backend {
   // it cannot: `answered` says whether a compositor answered at all, and
   // `why` what was missing where one did.
   bool Open(const WindowIdentity& identity, bool& answered, std::string& why);
-  // Buffer pixels per client pixel.
-  int Scale() const { return scale_; }
 
   void CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) override;
   void ShowWindow() override;
@@ -121,7 +119,7 @@ class WaylandBackend : public Backend {
   std::string applicationId_;
   bool mapped_ = false;
   bool configured_ = false;  // the first configure is acknowledged
-  int scale_ = 1;
+  int scale_ = 1;  // buffer pixels per client pixel
   // The client area at 1x; every part is drawn before it is shown.
   ClientBuffer client_;
   BufferShortage shortage_;
