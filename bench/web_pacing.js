@@ -1,7 +1,8 @@
 // Measures the browser build in headless Chromium: page load to the first
 // frame, one whole orbit with GO held (the period between the frames' puts
 // into the drawing area, on the page's clock, which is the program's cycle
-// counter; the proctime readout, read off the canvas against the native
+// counter; the proctime readout each frame left, read from the pixels the
+// program put and looked up among the native
 // renderings of every caption from 0 to 100), release to stop, the cost of
 // putImageData for the rectangles the program put against the whole
 // drawing area, one return to the browser by each way a wait could make
@@ -78,28 +79,57 @@ async function main() {
 
   const origin = await page.$eval("#window", c => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
   const go = [origin[0] + 8 + 48, origin[1] + 312 + 12];
-  const readProctime = () => page.evaluate(b => {
-    const { data } = document.getElementById("window").getContext("2d").getImageData(b.x, b.y, b.w, b.h);
-    let s = "";
-    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    return btoa(s);
+  // The readout is read from the pixels the program puts, as the canvas
+  // gets them: a copy of its rectangle kept up to date by every put that
+  // meets it, taken whenever one did. Reading the canvas itself from here
+  // (getImageData every 25 ms) held the page up by milliseconds at a time,
+  // which the periods then showed.
+  await page.evaluate(b => {
+    const web = Module.web;
+    const shown = document.getElementById("window").getContext("2d").getImageData(b.x, b.y, b.w, b.h).data;
+    web.readouts = [];
+    web.onPut = (bytes, x, y, w, h) => {
+      const left = Math.max(x, b.x), right = Math.min(x + w, b.x + b.w);
+      const top = Math.max(y, b.y), bottom = Math.min(y + h, b.y + b.h);
+      if (left >= right || top >= bottom) return;
+      for (let row = top; row < bottom; row++) {
+        const from = ((row - y) * w + (left - x)) * 4;
+        shown.set(bytes.subarray(from, from + (right - left) * 4), ((row - b.y) * b.w + (left - b.x)) * 4);
+      }
+      web.readouts.push([performance.now(), shown.slice()]);
+    };
   }, kProctime);
 
-  // One whole orbit with GO held; the readout sampled as it goes.
+  // One whole orbit with GO held.
   await page.evaluate(() => { Module.web.trace = []; });
   await page.mouse.move(...go);
   await page.mouse.down();
+  await page.waitForFunction(() => document.body.dataset.program === "idle", { polling: 200, timeout: 60000 });
+  await page.mouse.up();
+  const { trace, shots } = await page.evaluate(() => {
+    const web = Module.web;
+    const rgb = data => {
+      let s = "";
+      for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+      return btoa(s);
+    };
+    const out = { trace: web.trace, shots: web.readouts.map(([t, data]) => [t, rgb(data)]) };
+    web.trace = null;
+    web.onPut = null;
+    web.readouts = null;
+    return out;
+  });
+  const inBox = trace.filter(([, x, y, w, h]) => x >= kPaintBox.x && y >= kPaintBox.y && x + w <= kPaintBox.x + kPaintBox.w);
+  // The readout each frame left showing: the last one put before the next
+  // frame's put.
   const samples = [];
   let unknown = 0;
-  for (;;) {
-    const shown = readouts.get(await readProctime());
+  for (let k = 1, s = -1; k < inBox.length; k++) {
+    while (s + 1 < shots.length && shots[s + 1][0] < inBox[k][0]) s++;
+    if (s < 0) continue;
+    const shown = readouts.get(shots[s][1]);
     if (shown === undefined) unknown++; else samples.push(shown);
-    if (await page.evaluate(() => document.body.dataset.program === "idle")) break;
-    await new Promise(r => setTimeout(r, 25));
   }
-  await page.mouse.up();
-  const trace = await page.evaluate(() => { const t = Module.web.trace; Module.web.trace = null; return t; });
-  const inBox = trace.filter(([, x, y, w, h]) => x >= kPaintBox.x && y >= kPaintBox.y && x + w <= kPaintBox.x + kPaintBox.w);
   const periods = inBox.slice(1).map((p, i) => p[0] - inBox[i][0]);
   const deviations = periods.map(p => Math.abs(p - 10));
 
@@ -193,7 +223,7 @@ async function main() {
   const steady = periods.filter(p => Math.abs(p - 10) <= 1);
   console.log(`${periods.length - steady.length} of ${periods.length} periods more than 1 ms off 10 ms; without them the mean is ` +
               `${f(mean(steady), 4)} ms (${f((mean(steady) / 10 - 1) * 100, 3)} %)`);
-  console.log(`readout (proctime %): median ${f(percentile(samples, 0.5), 1)} over ${samples.length} samples (${unknown} unreadable)`);
+  console.log(`readout (proctime %): median ${f(percentile(samples, 0.5), 1)} over ${samples.length} frames (${unknown} unreadable)`);
   console.log(`release to stop: ${release.frames} frame(s) put after the release's time stamp, the last ${f(release.last, 2)} ms after it; ` +
               `the page saw the release ${f(release.seen, 2)} ms after its time stamp, and ${release.framesAfterSeen} frame(s) were put after that`);
   for (const [w, h, ms] of putCost.changed) console.log(`putImageData ${w} x ${h}: ${f(ms * 1000, 0)} us (median of 200)`);

@@ -115,10 +115,12 @@ EM_JS(void, web_show_canvas, (int shown), {
 
 // Marks the first frame the page shows ("first-frame", for measuring the
 // start); while web.trace is an array (bench/web_pacing.js sets one) each
-// put is noted there as its start, rectangle and duration in ms.
+// put is noted there as its start, rectangle and duration in ms, and
+// web.onPut, when set, sees each put's pixels before the canvas takes them.
 EM_JS(void, web_put_pixels, (const void* rgba, int x, int y, int width, int height), {
   const web = Module.web;
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  if (web.onPut) web.onPut(bytes, x, y, width, height);
   const start = web.trace ? performance.now() : 0;
   web.context.putImageData(new ImageData(bytes, width, height), x, y);
   if (web.trace) web.trace.push([start, x, y, width, height, performance.now() - start]);
