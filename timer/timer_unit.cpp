@@ -27,41 +27,72 @@ std::uint64_t ReadCycleCounter() {
 
 namespace {
 
-// A counter reading and the tick count it was read in.
+// A counter reading taken as the tick count moved on: the tick, and the counter read just after
+// the tick count was first seen to show it. The tick began after the counter showed
+// counter - spread, which was read before the last reading of the tick before it.
 struct TickEdge {
   std::uint32_t tick;
   std::uint64_t counter;
+  std::uint64_t spread;
 };
 
 // Waits for the tick count to move on from what it reads now and reads the counter at once. The
 // tick count is read again after the counter: if it moved meanwhile, the process may have been
 // held up between the readings, so the counter may belong to a later tick than the one seen, and
-// the wait starts again for the next tick. The counter returned was read within the tick
-// returned, right after the reading that first saw that tick.
+// the wait starts again for the next tick. A hold-up just before the reading that first sees the
+// new tick no reading of the tick count can show; the spread does.
 TickEdge ReadAtNextTick(const TickSource& readTicks, const CycleCounter& readCounter) {
+  std::uint64_t before = readCounter();
   std::uint32_t last = readTicks();
   for (;;) {
+    const std::uint64_t counterBefore = readCounter();
     const std::uint32_t tick = readTicks();
-    if (tick == last) continue;
+    if (tick == last) {
+      before = counterBefore;
+      continue;
+    }
     const std::uint64_t counter = readCounter();
     last = readTicks();
-    if (last == tick) return {tick, counter};
+    if (last == tick) return {tick, counter, counter - before};
+    before = counter;
   }
+}
+
+// Whether the edge was seen within a fiftieth of a millisecond of the tick's beginning, a
+// millisecond's worth of counts taken from the edge before it. Either end seen later would be off
+// by up to a millisecond: 0.2 % of the half second measured.
+bool SeenPromptly(const TickEdge& edge, const TickEdge& before) {
+  const std::uint64_t countsPerTick = (edge.counter - before.counter) / (edge.tick - before.tick);
+  return edge.spread * 50 <= countsPerTick;
 }
 
 }  // namespace
 
 std::uint16_t CalibrateTimerWith(const TickSource& readTicks, const CycleCounter& readCounter) {
   constexpr std::uint32_t kMeasuredTicks = 500;
+  // Past this many ticks of waiting for a prompt edge, on a machine too busy to give one, the next
+  // edge is taken as it comes.
+  constexpr std::uint32_t kPatienceTicks = 500;
 
-  // Both ends on a tick's beginning, so that the ticks counted between them are whole milliseconds.
-  const TickEdge start = ReadAtNextTick(readTicks, readCounter);
-  TickEdge end;
+  // Both ends on a tick's beginning, so that the ticks counted between them are whole
+  // milliseconds. The first edge only serves to size a millisecond for the next.
+  TickEdge before = ReadAtNextTick(readTicks, readCounter);
+  const std::uint32_t firstTick = before.tick;
+  TickEdge start = ReadAtNextTick(readTicks, readCounter);
+  while (!SeenPromptly(start, before) && start.tick - firstTick < kPatienceTicks) {
+    before = start;
+    start = ReadAtNextTick(readTicks, readCounter);
+  }
+  TickEdge end = start;
   std::uint32_t elapsedTicks;  // unsigned 32-bit, so it stays right across the tick count's wrap
-  do {
+  for (;;) {
+    before = end;
     end = ReadAtNextTick(readTicks, readCounter);
     elapsedTicks = end.tick - start.tick;
-  } while (elapsedTicks < kMeasuredTicks);
+    if (elapsedTicks >= kMeasuredTicks &&
+        (SeenPromptly(end, before) || elapsedTicks >= kMeasuredTicks + kPatienceTicks))
+      break;
+  }
 
   const long double microseconds = static_cast<long double>(elapsedTicks) * 1000;
   const long double perMicrosecond =
