@@ -1,5 +1,7 @@
 #include "tests/e2e/x_session.h"
 
+#include <unistd.h>
+
 namespace e2e {
 
 void Session::Start(const std::vector<std::string>& argv, double timeout) {
@@ -24,9 +26,20 @@ void Session::StartWayland(const Image& first, const std::vector<std::string>& a
   ASSERT_TRUE(program_.Start(argv));
   // The compositor places the window; find it by its picture's top row.
   const double timeout = kSanitized ? 120 : 60;
+  Image root;
+  double nudged = 0;
   while (SecondsSince(program_.StartedAt()) < timeout) {
     ASSERT_TRUE(ProgramRunning()) << "the program ended, status " << program_.ExitCode() << ": " << ProgramStderr();
-    const Image root = server_.ReadScreen();
+    // The tests put the pointer on weston's panel before the start; should
+    // that move not have reached weston, its pointer, drawn into the output,
+    // could sit over the window for good. Every 10 s without the picture the
+    // pointer moves on the panel again.
+    if (SecondsSince(program_.StartedAt()) - nudged >= 10) {
+      nudged = SecondsSince(program_.StartedAt());
+      const int corner = static_cast<int>(nudged / 10) % 2 == 0 ? 4 : 6;
+      server_.MovePointer({corner, corner});
+    }
+    root = server_.ReadScreen();
     for (int y = 0; y + first.height <= root.height; ++y) {
       for (int x = 0; x + first.width <= root.width; ++x) {
         int i = 0;
@@ -39,7 +52,13 @@ void Session::StartWayland(const Image& first, const std::vector<std::string>& a
     }
     Sleep(0.05);
   }
-  FAIL() << "the window's first picture did not show within " << timeout << " s";
+  // What the screen showed instead outlives the test's scratch folder.
+  const std::string shown = (std::filesystem::temp_directory_path() /
+                             ("orvandel-wayland-start-" + std::to_string(getpid()) + ".ppm"))
+                                .string();
+  WritePpm(shown, root);
+  FAIL() << "the window's first picture did not show within " << timeout << " s; the screen is in "
+         << shown << "; the program's standard error: " << ProgramStderr();
 }
 
 void Session::Pump(double timeout) {
