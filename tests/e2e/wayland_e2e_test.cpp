@@ -196,6 +196,21 @@ TEST_F(OnWeston, AHoldWithThePointerOffTheWindowLastsUntilTheRelease) {
   std::printf("frames %d and %d on the screen 2 s and 3 s after the pointer left\n", early, later);
 }
 
+// Waits until the rows just above the client area, the title bar's lower
+// edge, differ from the desktop in nine of every ten pixels; returns how
+// many differ.
+int WaitForTitleBar(Session& s, const Image& desktop, const Box& client) {
+  const Box above{client.x + 40, client.y - 8, client.w - 80, 8};
+  const auto start = Clock::now();
+  int changed = 0;
+  while (SecondsSince(start) < (kSanitized ? 20 : 10)) {
+    changed = Differing(s.Screen().Crop(above), desktop.Crop(above));
+    if (changed * 10 >= above.w * above.h * 9) break;
+    Sleep(0.1);
+  }
+  return changed;
+}
+
 // Where the compositor draws no decorations, libdecor draws the title bar
 // and border as subsurfaces of the window's surface; what libdecor
 // draws shows only with that surface's next commit. They come without
@@ -210,15 +225,9 @@ TEST(OnWestonWithDecorations, TheTitleBarComesWithoutInputAndTheClientStaysInPla
       << "libdecor's cairo plugin is not loaded (scripts/setup.sh test installs it)";
   const Box client = s.WaylandClient();
   ASSERT_GE(client.y, 8) << "the window opened at the top of the screen";
-  // The rows just above the client area: the title bar's lower edge.
   const Box above{client.x + 40, client.y - 8, client.w - 80, 8};
   const auto shown = Clock::now();
-  int changed = 0;
-  while (SecondsSince(shown) < (kSanitized ? 20 : 10)) {
-    changed = Differing(s.Screen().Crop(above), desktop.Crop(above));
-    if (changed * 10 >= above.w * above.h * 9) break;
-    Sleep(0.1);
-  }
+  const int changed = WaitForTitleBar(s, desktop, client);
   EXPECT_GE(changed * 10, above.w * above.h * 9)
       << changed << " of the " << above.w * above.h << " pixels above the client area show the title bar";
   EXPECT_TRUE(s.WaitForClient(start, "the client area, decorated"));
@@ -231,10 +240,14 @@ TEST(OnWestonWithDecorations, TheTitleBarComesWithoutInputAndTheClientStaysInPla
 TEST(OnWestonWithDecorations, TheCloseButtonEndsTheProgramWithStatusZero) {
   Session s{ServerOptions{1024, 768, 24, "", true}};
   PointerOnPanel();
+  const Image desktop = s.Screen();
   s.StartWayland(Snapshot());
   ASSERT_NE(ProgramMaps(s).find("/libdecor-cairo.so"), std::string::npos)
       << "libdecor's cairo plugin is not loaded (scripts/setup.sh test installs it)";
   const Box client = s.WaylandClient();
+  // The title bar may come a little after the client area; a click before
+  // it would land on the desktop.
+  WaitForTitleBar(s, desktop, client);
   s.Move(client.w - 14, -12);
   s.Down();
   s.Up();
