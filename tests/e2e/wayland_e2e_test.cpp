@@ -196,11 +196,13 @@ TEST_F(OnWeston, AHoldWithThePointerOffTheWindowLastsUntilTheRelease) {
   std::printf("frames %d and %d on the screen 2 s and 3 s after the pointer left\n", early, later);
 }
 
-// Waits until the rows just above the client area, the title bar's lower
-// edge, differ from the desktop in nine of every ten pixels; returns how
-// many differ.
+// The rows just above the client area: the title bar's lower edge.
+Box TitleBarEdge(const Box& client) { return {client.x + 40, client.y - 8, client.w - 80, 8}; }
+
+// Waits until the title bar's lower edge differs from the desktop in nine
+// of every ten pixels; returns how many differ.
 int WaitForTitleBar(Session& s, const Image& desktop, const Box& client) {
-  const Box above{client.x + 40, client.y - 8, client.w - 80, 8};
+  const Box above = TitleBarEdge(client);
   const auto start = Clock::now();
   int changed = 0;
   while (SecondsSince(start) < (kSanitized ? 20 : 10)) {
@@ -225,7 +227,7 @@ TEST(OnWestonWithDecorations, TheTitleBarComesWithoutInputAndTheClientStaysInPla
       << "libdecor's cairo plugin is not loaded (scripts/setup.sh test installs it)";
   const Box client = s.WaylandClient();
   ASSERT_GE(client.y, 8) << "the window opened at the top of the screen";
-  const Box above{client.x + 40, client.y - 8, client.w - 80, 8};
+  const Box above = TitleBarEdge(client);
   const auto shown = Clock::now();
   const int changed = WaitForTitleBar(s, desktop, client);
   EXPECT_GE(changed * 10, above.w * above.h * 9)

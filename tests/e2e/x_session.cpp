@@ -27,16 +27,16 @@ void Session::StartWayland(const Image& first, const std::vector<std::string>& a
   // The compositor places the window; find it by its picture's top row.
   const double timeout = kSanitized ? 120 : 60;
   Image root;
-  double nudged = 0;
+  int nudges = 0;
   while (SecondsSince(program_.StartedAt()) < timeout) {
     ASSERT_TRUE(ProgramRunning()) << "the program ended, status " << program_.ExitCode() << ": " << ProgramStderr();
     // The tests put the pointer on weston's panel before the start; should
     // that move not have reached weston, its pointer, drawn into the output,
     // could sit over the window for good. Every 10 s without the picture the
     // pointer moves on the panel again.
-    if (SecondsSince(program_.StartedAt()) - nudged >= 10) {
-      nudged = SecondsSince(program_.StartedAt());
-      const int corner = static_cast<int>(nudged / 10) % 2 == 0 ? 4 : 6;
+    if (SecondsSince(program_.StartedAt()) >= 10 * (nudges + 1)) {
+      ++nudges;
+      const int corner = nudges % 2 == 0 ? 4 : 6;  // never where the pointer already is
       server_.MovePointer({corner, corner});
     }
     root = server_.ReadScreen();
