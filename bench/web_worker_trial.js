@@ -48,10 +48,12 @@ async function main() {
                                                protocolTimeout: 120000 });
       try {
         const [page] = await browser.pages();
-        page.on("pageerror", e => { throw e; });
+        const errors = [];
+        page.on("pageerror", e => errors.push(e.message));
         await page.goto(url, { waitUntil: "load" });
         if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error("the page is not cross-origin isolated");
         const result = await page.evaluate((w, n) => (w === "worker" ? runInWorker(n) : runOnPage(n)), way, kFrames);
+        if (errors.length) throw new Error(`the page failed: ${errors.join("; ")}`);
         console.log(`${summary(way, result)} (load ${os.loadavg()[0].toFixed(2)})`);
       } finally {
         await browser.close();
