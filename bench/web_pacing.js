@@ -199,7 +199,8 @@ async function main() {
   });
 
   const memory = await page.evaluate(async () => {
-    const wasm = Module.HEAPU8.length;
+    // On a thread of its own (?worker) the program's memory is not the page's.
+    const wasm = Module.HEAPU8 ? Module.HEAPU8.length : null;
     let total = null;
     if (performance.measureUserAgentSpecificMemory) {
       total = await Promise.race([performance.measureUserAgentSpecificMemory().then(m => m.bytes),
@@ -232,7 +233,7 @@ async function main() {
     console.log(`a yield by ${name}: median ${f(median * 1000, 0)} us, p99 ${f(p99 * 1000, 0)} us`);
   const wasmSize = size("orvandel.wasm"), jsSize = size("orvandel.js");
   console.log(`orvandel.wasm ${wasmSize} + orvandel.js ${jsSize} = ${wasmSize + jsSize} bytes (${f((wasmSize + jsSize) / 1024, 1)} KiB)`);
-  console.log(`memory: wasm ${f(memory.wasm / 1048576, 1)} MiB, JS heap ${memory.jsHeap === null ? "-" : f(memory.jsHeap / 1048576, 1) + " MiB"}, measureUserAgentSpecificMemory ${memory.total === null ? "-" : f(memory.total / 1048576, 1) + " MiB"}`);
+  console.log(`memory: wasm ${memory.wasm === null ? "-" : f(memory.wasm / 1048576, 1) + " MiB"}, JS heap ${memory.jsHeap === null ? "-" : f(memory.jsHeap / 1048576, 1) + " MiB"}, measureUserAgentSpecificMemory ${memory.total === null ? "-" : f(memory.total / 1048576, 1) + " MiB"}`);
   console.log(`renderer processes resident: ${rss.map(k => f(k / 1024, 1) + " MiB").join(", ") || "-"}`);
 }
 
