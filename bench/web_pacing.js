@@ -9,6 +9,9 @@
 // it, the .wasm and .js sizes and the page's memory (the wasm
 // memory, the JS heap, and the renderer processes' resident memory).
 //   node bench/web_pacing.js URL SITE_DIR SNAPSHOT_TOOL
+//   ORVANDEL_CHROMIUM_FLAGS="FLAG ..."   more of Chromium's flags, for example
+//                                        "--js-flags=--no-liftoff"
+//   ORVANDEL_WARM_ORBITS=N               N whole orbits before the one measured
 // bench/web_beside_x11.sh runs it beside frame_pacing on X11.
 "use strict";
 const { execFileSync } = require("node:child_process");
@@ -64,7 +67,7 @@ function rendererResident(browserPid) {
 
 async function main() {
   const readouts = readoutTable();
-  const args = ["--headless=new"];
+  const args = ["--headless=new", ...(process.env.ORVANDEL_CHROMIUM_FLAGS || "").split(" ").filter(Boolean)];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
                                            defaultViewport: { width: 1000, height: 800, deviceScaleFactor: 1 } });
@@ -79,6 +82,13 @@ async function main() {
 
   const origin = await page.$eval("#window", c => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
   const go = [origin[0] + 8 + 48, origin[1] + 312 + 12];
+  for (let k = 0; k < Number(process.env.ORVANDEL_WARM_ORBITS || 0); k++) {
+    await page.mouse.move(...go);
+    await page.mouse.down();
+    await page.waitForFunction(() => document.body.dataset.program === "idle", { polling: 200, timeout: 60000 });
+    await page.mouse.up();
+    await page.waitForFunction(() => document.body.dataset.program === "idle", { polling: 200, timeout: 60000 });
+  }
   // The readout is read from the pixels the program puts, as the canvas
   // gets them: a copy of its rectangle kept up to date by every put that
   // meets it, taken whenever one did. Reading the canvas itself from here
@@ -199,8 +209,7 @@ async function main() {
   });
 
   const memory = await page.evaluate(async () => {
-    // On a thread of its own (?worker) the program's memory is not the page's.
-    const wasm = Module.HEAPU8 ? Module.HEAPU8.length : null;
+    const wasm = Module.HEAPU8.length;
     let total = null;
     if (performance.measureUserAgentSpecificMemory) {
       total = await Promise.race([performance.measureUserAgentSpecificMemory().then(m => m.bytes),
@@ -233,7 +242,7 @@ async function main() {
     console.log(`a yield by ${name}: median ${f(median * 1000, 0)} us, p99 ${f(p99 * 1000, 0)} us`);
   const wasmSize = size("orvandel.wasm"), jsSize = size("orvandel.js");
   console.log(`orvandel.wasm ${wasmSize} + orvandel.js ${jsSize} = ${wasmSize + jsSize} bytes (${f((wasmSize + jsSize) / 1024, 1)} KiB)`);
-  console.log(`memory: wasm ${memory.wasm === null ? "-" : f(memory.wasm / 1048576, 1) + " MiB"}, JS heap ${memory.jsHeap === null ? "-" : f(memory.jsHeap / 1048576, 1) + " MiB"}, measureUserAgentSpecificMemory ${memory.total === null ? "-" : f(memory.total / 1048576, 1) + " MiB"}`);
+  console.log(`memory: wasm ${f(memory.wasm / 1048576, 1)} MiB, JS heap ${memory.jsHeap === null ? "-" : f(memory.jsHeap / 1048576, 1) + " MiB"}, measureUserAgentSpecificMemory ${memory.total === null ? "-" : f(memory.total / 1048576, 1) + " MiB"}`);
   console.log(`renderer processes resident: ${rss.map(k => f(k / 1024, 1) + " MiB").join(", ") || "-"}`);
 }
 

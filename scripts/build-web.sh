@@ -60,7 +60,7 @@ assemble() {
   cp -r build-web/wasm/site build-web/site.new
   # The service worker's cache is named after what it keeps.
   local version
-  version=$(cat build-web/site.new/index.html build-web/site.new/*.js build-web/site.new/orvandel.wasm | sha256sum | cut -c1-16)
+  version=$(cat build-web/site.new/index.html build-web/site.new/orvandel.js build-web/site.new/orvandel.wasm | sha256sum | cut -c1-16)
   sed -i "s/@ORVANDEL_SITE_VERSION@/$version/" build-web/site.new/service-worker.js
   rm -rf build-web/site
   mv build-web/site.new build-web/site

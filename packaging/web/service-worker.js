@@ -2,8 +2,8 @@
 // when it can be and from the copy kept at install when it cannot. The
 // cache's name changes with every build, so a new build replaces the old.
 const cacheName = "orvandel-@ORVANDEL_SITE_VERSION@";
-const files = ["./", "index.html", "orvandel.js", "orvandel.wasm", "worker-page.js", "program-worker.js",
-               "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"];
+const files = ["./", "index.html", "orvandel.js", "orvandel.wasm", "manifest.webmanifest",
+               "icon.svg", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", event => {
   event.waitUntil(caches.open(cacheName).then(cache => cache.addAll(files)).then(() => self.skipWaiting()));

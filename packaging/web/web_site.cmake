@@ -4,7 +4,7 @@
 # service worker's cache after the files' content.
 set(site ${CMAKE_BINARY_DIR}/site)
 set(ORVANDEL_SITE_VERSION "@ORVANDEL_SITE_VERSION@")  # left for build-web.sh
-foreach(file index.html manifest.webmanifest service-worker.js worker-page.js program-worker.js)
+foreach(file index.html manifest.webmanifest service-worker.js)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/${file} ${site}/${file} @ONLY)
 endforeach()
 configure_file(${ORVANDEL_ICON_SVG} ${site}/icon.svg COPYONLY)

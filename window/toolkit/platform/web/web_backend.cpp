@@ -20,7 +20,6 @@ constexpr double kQuietYieldMs = 1.0;
 // time; a pending sleep (a wait for input or a yield) is woken by the next
 // input at once, so that a release reaches the frame loop without delay.
 EM_JS(int, web_open_canvas, (), {
-  if (Module.webHost) return Module.webHost.openCanvas();
   const canvas = document.getElementById("window");
   const context = canvas && canvas.getContext("2d", {alpha: false});
   if (!context) return canvas ? 2 : 1;
@@ -91,13 +90,9 @@ EM_JS(int, web_open_canvas, (), {
   return 0;
 });
 
-EM_JS(double, web_device_pixel_ratio, (), {
-  if (Module.webHost) return Module.webHost.devicePixelRatio();
-  return window.devicePixelRatio || 1;
-});
+EM_JS(double, web_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
 EM_JS(void, web_size_canvas, (const char* title, int width, int height, int scale), {
-  if (Module.webHost) return Module.webHost.sizeCanvas(UTF8ToString(title), width, height, scale);
   const web = Module.web;
   document.title = UTF8ToString(title);
   web.scale = scale;
@@ -110,12 +105,10 @@ EM_JS(void, web_size_canvas, (const char* title, int width, int height, int scal
 // Where the window's pixels are (0x00RRGGBB words, rows packed), for the
 // page to compare with what the canvas shows; none once the window is gone.
 EM_JS(void, web_note_pixels, (const void* pixels, int width, int height), {
-  if (Module.webHost) return;
   Module.web.pixels = pixels ? {address: pixels, width, height} : null;
 });
 
 EM_JS(void, web_show_canvas, (int shown), {
-  if (Module.webHost) return Module.webHost.showCanvas(shown);
   Module.web.canvas.hidden = !shown;
   if (shown && Module.onWindowShown) Module.onWindowShown();
 });
@@ -125,9 +118,8 @@ EM_JS(void, web_show_canvas, (int shown), {
 // put is noted there as its start, rectangle and duration in ms, and
 // web.onPut, when set, sees each put's pixels before the canvas takes them.
 EM_JS(void, web_put_pixels, (const void* rgba, int x, int y, int width, int height), {
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  if (Module.webHost) return Module.webHost.putPixels(bytes, x, y, width, height);
   const web = Module.web;
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   if (web.onPut) web.onPut(bytes, x, y, width, height);
   const start = web.trace ? performance.now() : 0;
   web.context.putImageData(new ImageData(bytes, width, height), x, y);
@@ -139,33 +131,25 @@ EM_JS(void, web_put_pixels, (const void* rgba, int x, int y, int width, int heig
 });
 
 EM_JS(int, web_take_event, (int* out), {
-  const event = Module.webHost ? Module.webHost.takeEvent() : Module.web.events.shift();
+  const event = Module.web.events.shift();
   if (!event) return 0;
   for (let i = 0; i < event.length; i++) HEAP32[(out >> 2) + i] = event[i];
   return 1;
 });
 
-EM_JS(int, web_events_pending, (), {
-  return Module.webHost ? Module.webHost.eventsPending() : Module.web.events.length;
-});
+EM_JS(int, web_events_pending, (), { return Module.web.events.length; });
 
-EM_JS(int, web_held_buttons, (), {
-  return Module.webHost ? Module.webHost.heldButtons() : Module.web.held;
-});
+EM_JS(int, web_held_buttons, (), { return Module.web.held; });
 
 EM_JS(void, web_release_pointer, (), {
-  if (Module.webHost) return Module.webHost.releasePointer();
   const web = Module.web;
   if (web.pointer === null) return;
   try { web.canvas.releasePointerCapture(web.pointer); } catch (error) {}
   web.pointer = null;
 });
 
-// The two sleeps: on the page's thread they return to the browser and come
-// back when woken; on a thread of the program's own (program-worker.js) the
-// wait for input blocks that thread and the poll has nothing to wait for.
+// The two sleeps: they return to the browser and come back when woken.
 EM_JS(void, web_sleep_until_input, (), {
-  if (Module.webHost) return Module.webHost.sleepUntilInput();
   return Asyncify.handleSleep(wake => {
     const web = Module.web;
     if (document.body) document.body.dataset.program = "idle";
@@ -178,7 +162,6 @@ EM_JS(void, web_sleep_until_input, (), {
 });
 
 EM_JS(void, web_yield, (), {
-  if (Module.webHost) return;
   return Asyncify.handleSleep(wake => Module.web.yieldNow(wake));
 });
 

@@ -19,7 +19,6 @@ std::string& ProgramName() {
 
 EM_JS(void, web_show_failure, (const char* line), {
   const text = UTF8ToString(line);
-  if (Module.webHost) return Module.webHost.fail(text);
   if (typeof fail === "function") fail(text); else console.error(text);
 });
 
