@@ -79,9 +79,7 @@ TEST(IdleWindowOnWeston, SleepsUntilSomethingComes) {
   const int pid = s.ProgramPid();
   EXPECT_TRUE(SleepsWhileIdle(s, pid, "after the start"));
 
-  s.Move(Where("GObutton"));
-  s.Down();
-  ASSERT_TRUE(s.WaitUntilMoving(kPaintBox)) << "GO held, and the circle does not move";
+  ASSERT_TRUE(HoldGo(s));
   s.Up();
   EXPECT_TRUE(SleepsWhileIdle(s, pid, "after GO is released"));
   s.Move(Where("modebox"));

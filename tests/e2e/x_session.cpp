@@ -179,7 +179,14 @@ testing::AssertionResult HoldGo(Session& s, int scale, double timeout) {
   s.Down();
   const Box area{kPaintBox.x * scale, kPaintBox.y * scale, kPaintBox.w * scale, kPaintBox.h * scale};
   if (s.WaitUntilMoving(area, timeout)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "GO held, but the animation is not running";
+  // Whether GO shows pressed tells a press that never reached the program
+  // from frames that never reached the screen.
+  const std::string shown = (std::filesystem::temp_directory_path() /
+                             ("orvandel-go-held-" + std::to_string(getpid()) + ".ppm"))
+                                .string();
+  WritePpm(shown, s.Client());
+  return testing::AssertionFailure() << "GO held, but the animation is not running; the window is in "
+                                     << shown << "; the program's standard error: " << s.ProgramStderr();
 }
 
 }  // namespace e2e
