@@ -1,26 +1,10 @@
 // An idle window sleeps between events, on X11 and under weston, and a high-density scale that would
 // not fit on the screen steps down until the window does.
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/e2e/x_session.h"
 
 namespace e2e {
 namespace {
-
-// The program's count of the times it gave up the processor of its own
-// accord (/proc/PID/status), each the end of one wait; -1 when unknown.
-long VoluntaryContextSwitches(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    std::istringstream fields(line);
-    std::string name;
-    long count = -1;
-    if (fields >> name >> count && name == "voluntary_ctxt_switches:") return count;
-  }
-  return -1;
-}
 
 int ProgramPid(const Session& s) {
   const CommandResult found = RunCommand({"xdotool", "getwindowpid", std::to_string(s.WindowId())});

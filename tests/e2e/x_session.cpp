@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace e2e {
 
 void Session::Start(const std::vector<std::string>& argv, double timeout) {
@@ -173,20 +176,38 @@ testing::AssertionResult StartShowingTheRendering(Session& s) {
   return s.WaitForClient(Snapshot(), "start");
 }
 
+long VoluntaryContextSwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    long count = -1;
+    if (fields >> name >> count && name == "voluntary_ctxt_switches:") return count;
+  }
+  return -1;
+}
+
 testing::AssertionResult HoldGo(Session& s, int scale, double timeout) {
   const Point go = Where("GObutton");
+  const long wakesBefore = VoluntaryContextSwitches(s.ProgramPid());
   s.Move({go.x * scale, go.y * scale});
   s.Down();
   const Box area{kPaintBox.x * scale, kPaintBox.y * scale, kPaintBox.w * scale, kPaintBox.h * scale};
   if (s.WaitUntilMoving(area, timeout)) return testing::AssertionSuccess();
-  // Whether GO shows pressed tells a press that never reached the program
-  // from frames that never reached the screen.
+  // A press that never reached the program, frames that never reached the
+  // screen and a pointer the server put elsewhere look alike in the window;
+  // the whole screen (GO, and under weston its pointer), the program's wakes
+  // and the pointer's place tell them apart.
+  const long wakesAfter = VoluntaryContextSwitches(s.ProgramPid());
   const std::string shown = (std::filesystem::temp_directory_path() /
                              ("orvandel-go-held-" + std::to_string(getpid()) + ".ppm"))
                                 .string();
-  WritePpm(shown, s.Client());
-  return testing::AssertionFailure() << "GO held, but the animation is not running; the window is in "
-                                     << shown << "; the program's standard error: " << s.ProgramStderr();
+  WritePpm(shown, s.Screen());
+  const CommandResult pointer = RunCommand({"xdotool", "getmouselocation"});
+  return testing::AssertionFailure() << "GO held, but the animation is not running; the screen is in " << shown
+                                     << "; the program woke " << (wakesAfter - wakesBefore)
+                                     << " times since the pointer moved to GO, the X server has the pointer at "
+                                     << pointer.out << "; its standard error: " << s.ProgramStderr();
 }
 
 }  // namespace e2e
