@@ -54,6 +54,31 @@ TEST(IdleWindow, SleepsUntilSomethingComes) {
                             kSanitized ? 60 : 30));
 }
 
+// Under weston the press on GO waits until the program shows the pointer
+// over it: only then does the compositor send the program the press. A move
+// that leaves the program without a single wake never reached it, and is
+// made again from weston's panel, at most twice, as the start does; a move
+// that woke it and still shows nothing fails.
+testing::AssertionResult PointerOverGoOnWeston(Session& s, int pid) {
+  const Point go = Where("GObutton");
+  const Box pointer{go.x - 12, go.y - 12, 44, 44};
+  const Image hover = Snapshot({"move:GObutton"});
+  const double patience = kSanitized ? 30 : 15;
+  for (int attempt = 1;; ++attempt) {
+    const long before = VoluntaryContextSwitches(pid);
+    s.Move(go);
+    testing::AssertionResult shown = s.WaitForClient(hover, "pointer over GO", {pointer}, patience);
+    if (shown) return shown;
+    const long wakes = VoluntaryContextSwitches(pid) - before;
+    if (wakes != 0 || attempt == 3)
+      return shown << " (move " << attempt << "; the program woke " << wakes << " times since it)";
+    std::printf("move %d to GO: no wake of the program in %.0f s; the pointer goes to the panel and back\n",
+                attempt, patience);
+    RunCommand({"xdotool", "mousemove", "4", "4"});
+    Sleep(0.5);
+  }
+}
+
 // Under weston, with our own Wayland window: the same after the start and
 // after an animation, and a press while asleep is answered.
 TEST(IdleWindowOnWeston, SleepsUntilSomethingComes) {
@@ -63,6 +88,7 @@ TEST(IdleWindowOnWeston, SleepsUntilSomethingComes) {
   const int pid = s.ProgramPid();
   EXPECT_TRUE(SleepsWhileIdle(s, pid, "after the start"));
 
+  ASSERT_TRUE(PointerOverGoOnWeston(s, pid));
   ASSERT_TRUE(HoldGo(s));
   s.Up();
   EXPECT_TRUE(SleepsWhileIdle(s, pid, "after GO is released"));
