@@ -75,9 +75,17 @@ TEST(ClosedStderr, OnWestonShowsThePictureAndSigtermEndsWithStatusZero) {
   EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
 }
 
-// Whether the program's libraries are loaded, so that main is about to run.
-bool Loaded(pid_t pid) {
-  return ReadAll("/proc/" + std::to_string(pid) + "/maps").find("libSDL2") != std::string::npos;
+// Whether process pid has set what a signal does: caught or ignored
+// (/proc/PID/status). The program does so first thing, before calibrating;
+// until then the signal would do what it does to any process.
+bool DisposesOf(pid_t pid, int signal) {
+  std::istringstream status(ReadAll("/proc/" + std::to_string(pid) + "/status"));
+  unsigned long long disposed = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) == 0 || line.rfind("SigIgn:", 0) == 0)
+      disposed |= std::stoull(line.substr(7), nullptr, 16);
+  }
+  return (disposed >> (signal - 1)) & 1;
 }
 
 struct EarlySignalCase {
@@ -95,8 +103,12 @@ TEST_P(SignalDuringCalibration, EndsWithStatusZeroAndNoWindowOrIsIgnored) {
   Program program;
   ASSERT_TRUE(program.Start({ORVANDEL_EXE}));
   const pid_t pid = program.Pid();
-  while (!Loaded(pid) && SecondsSince(program.StartedAt()) < 10) Sleep(0.005);
-  Sleep(0.1);
+  while (!DisposesOf(pid, GetParam().signal) && program.Running() &&
+         SecondsSince(program.StartedAt()) < (kSanitized ? 60 : 30))
+    Sleep(0.002);
+  ASSERT_TRUE(DisposesOf(pid, GetParam().signal))
+      << "the program never caught or ignored signal " << GetParam().signal << ": " << program.Stderr();
+  Sleep(0.05);  // well into the half second of calibrating that follows
   const double sentAfter = SecondsSince(program.StartedAt());
   const auto sent = Clock::now();
   program.Signal(GetParam().signal);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -35,12 +36,18 @@ void Session::StartWayland(const Image& first, const std::vector<std::string>& a
     ASSERT_TRUE(ProgramRunning()) << "the program ended, status " << program_.ExitCode() << ": " << ProgramStderr();
     // The tests put the pointer on weston's panel before the start; should
     // that move not have reached weston, its pointer, drawn into the output,
-    // could sit over the window for good. Every 10 s without the picture the
-    // pointer moves on the panel again.
+    // could sit over the window for good. And once, under load, the
+    // window's outermost pixels showed blended with what lay below them for
+    // good, while all inside them was right. Every 10 s without the picture
+    // the pointer moves on the panel again, and a window of ours covers
+    // weston's output for a moment, so that weston repaints all of it from
+    // what the clients last gave it.
     if (SecondsSince(program_.StartedAt()) >= 10 * (nudges + 1)) {
       ++nudges;
       const int corner = nudges % 2 == 0 ? 4 : 6;  // never where the pointer already is
       server_.MovePointer({corner, corner});
+      server_.Cover({0, 0, server_.Options().width, server_.Options().height}, 0);
+      server_.Uncover();
     }
     root = server_.ReadScreen();
     for (int y = 0; y + first.height <= root.height; ++y) {
@@ -50,6 +57,9 @@ void Session::StartWayland(const Image& first, const std::vector<std::string>& a
         if (i < first.width || root.Crop({x, y, first.width, first.height}) != first) continue;
         waylandClient_ = {x, y, first.width, first.height};
         mappedAfter_ = SecondsSince(program_.StartedAt());
+        if (nudges > 0)
+          std::printf("the first picture showed after %d moves of the pointer and repaints of weston's output\n",
+                      nudges);
         return;
       }
     }
