@@ -20,6 +20,8 @@
 //       pictures stacked from top to bottom.
 //   orvandel_snapshot --where T
 //       Prints target T as "X Y" in client coordinates.
+//   orvandel_snapshot --help
+//       Prints these forms.
 //   orvandel_snapshot --orbit DIR EVERY
 //       One whole orbit as the window starts (outside, "1 : 3"), GO held
 //       until the loop stops by itself: the window during every EVERYth
@@ -195,12 +197,21 @@ int Orbit(const std::string& dir, int every) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::fprintf(stderr,
-                 "usage: orvandel_snapshot OUT.ppm [ACTION...]\n"
-                 "       orvandel_snapshot --label-table NAME OUT.ppm TEXT...\n"
-                 "       orvandel_snapshot --where TARGET\n"
-                 "       orvandel_snapshot --orbit DIR EVERY\n");
+  const char* const usage =
+      "usage: orvandel_snapshot OUT.ppm [ACTION...]\n"
+      "       orvandel_snapshot --label-table NAME OUT.ppm TEXT...\n"
+      "       orvandel_snapshot --where TARGET\n"
+      "       orvandel_snapshot --orbit DIR EVERY\n";
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  // An option of no mode of ours is not a picture's name.
+  const bool unknownOption = !args.empty() && args[0].rfind('-', 0) == 0 && args[0] != "--label-table" &&
+                             args[0] != "--where" && args[0] != "--orbit";
+  if (args.empty() || unknownOption) {
+    if (unknownOption) std::fprintf(stderr, "orvandel_snapshot: no option %s\n", args[0].c_str());
+    std::fputs(usage, stderr);
     return 2;
   }
   if (args[0] == "--label-table") {
