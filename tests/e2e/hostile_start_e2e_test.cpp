@@ -79,11 +79,10 @@ TEST(ClosedStderr, OnWestonShowsThePictureAndSigtermEndsWithStatusZero) {
 // (/proc/PID/status). The program does so first thing, before calibrating;
 // until then the signal would do what it does to any process.
 bool DisposesOf(pid_t pid, int signal) {
-  std::istringstream status(ReadAll("/proc/" + std::to_string(pid) + "/status"));
   unsigned long long disposed = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigCgt:", 0) == 0 || line.rfind("SigIgn:", 0) == 0)
-      disposed |= std::stoull(line.substr(7), nullptr, 16);
+  for (const char* field : {"SigCgt", "SigIgn"}) {
+    const std::string mask = ProcessStatusField(pid, field);
+    if (!mask.empty()) disposed |= std::stoull(mask, nullptr, 16);
   }
   return (disposed >> (signal - 1)) & 1;
 }

@@ -24,11 +24,8 @@ constexpr long kMiB = 1024;  // in KiB
 
 // The program's resident memory in KiB (VmRSS), or -1 once it has gone.
 long ResidentKiB(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
+  const std::string kib = ProcessStatusField(pid, "VmRSS");
+  return kib.empty() ? -1 : std::stol(kib);
 }
 
 // KiB of the System V shared-memory segments the program made that are

@@ -163,6 +163,20 @@ int Program::WaitExit(double timeout) {
   return status;
 }
 
+std::string ProcessStatusField(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string key = name + ":";
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(key, 0) == 0) return line.substr(key.size());
+  }
+  return "";
+}
+
+long VoluntaryContextSwitches(pid_t pid) {
+  const std::string count = ProcessStatusField(pid, "voluntary_ctxt_switches");
+  return count.empty() ? -1 : std::stol(count);
+}
+
 std::string Program::Stderr() const { return stderrPath_.empty() ? "" : ReadAll(stderrPath_); }
 
 bool Program::WaitUntilIdle(double timeout) {

@@ -28,6 +28,12 @@ void Sleep(double seconds);
 // standard error); removed when the test program ends.
 const std::filesystem::path& ScratchDir();
 std::string ReadAll(const std::string& path);
+// The value of field `name` ("VmRSS", "SigCgt", ...) of /proc/PID/status as
+// written there; empty when the process or the field is not there.
+std::string ProcessStatusField(pid_t pid, const std::string& name);
+// The times process pid gave up the processor of its own accord, each the
+// end of one wait; -1 when unknown.
+long VoluntaryContextSwitches(pid_t pid);
 
 // Starts a program found on PATH with its standard input on /dev/null, its
 // standard output on stdoutFd and its standard error on stderrFd when

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace e2e {
 
@@ -36,12 +34,12 @@ void Session::StartWayland(const Image& first, const std::vector<std::string>& a
     ASSERT_TRUE(ProgramRunning()) << "the program ended, status " << program_.ExitCode() << ": " << ProgramStderr();
     // The tests put the pointer on weston's panel before the start; should
     // that move not have reached weston, its pointer, drawn into the output,
-    // could sit over the window for good. And once, under load, the
-    // window's outermost pixels showed blended with what lay below them for
-    // good, while all inside them was right. Every 10 s without the picture
-    // the pointer moves on the panel again, and a window of ours covers
-    // weston's output for a moment, so that weston repaints all of it from
-    // what the clients last gave it.
+    // could sit over the window for good. Under load weston may also leave
+    // the window's outermost pixels blended with what lies below them while
+    // all inside is right. Every 10 s without the picture the pointer moves
+    // on the panel again, and a window of ours covers weston's output for a
+    // moment, so that weston repaints all of it from what the clients last
+    // gave it.
     if (SecondsSince(program_.StartedAt()) >= 10 * (nudges + 1)) {
       ++nudges;
       const int corner = nudges % 2 == 0 ? 4 : 6;  // never where the pointer already is
@@ -184,17 +182,6 @@ testing::AssertionResult StartShowingTheRendering(Session& s) {
   if (testing::Test::HasFatalFailure()) return testing::AssertionFailure() << "the program did not start";
   s.MoveAway();
   return s.WaitForClient(Snapshot(), "start");
-}
-
-long VoluntaryContextSwitches(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    std::istringstream fields(line);
-    std::string name;
-    long count = -1;
-    if (fields >> name >> count && name == "voluntary_ctxt_switches:") return count;
-  }
-  return -1;
 }
 
 testing::AssertionResult HoldGo(Session& s, int scale, double timeout) {

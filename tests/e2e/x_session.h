@@ -122,10 +122,6 @@ class Session {
   double mappedAfter_ = -1;
 };
 
-// The times process pid gave up the processor of its own accord
-// (/proc/PID/status), each the end of one wait; -1 when unknown.
-long VoluntaryContextSwitches(pid_t pid);
-
 // Starts the program in the session, parks the pointer away from it and
 // waits for its first picture to be the in-process rendering.
 testing::AssertionResult StartShowingTheRendering(Session& s);
