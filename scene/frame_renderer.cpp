@@ -1,6 +1,7 @@
 #include "scene/frame_renderer.h"
 
 #include <cmath>
+#include <vector>
 
 #include "scene/rounding.h"
 #include "scene/scene_state.h"
@@ -12,19 +13,37 @@ namespace {
 
 using u16 = std::uint16_t;
 
-void DrawTicks(TCanvas& c) {
+// A tick mark, from just outside the fixed circle to just inside it.
+struct TickMark {
+  TPoint outer, inner;
+};
+
+// The ticks round the fixed circle the last whole frame was drawn for. A frame
+// round the same circle draws them again from here, without the sines and
+// cosines that place them.
+std::vector<TickMark> ticks;
+
+void PlaceTicks() {
   // The arc between two ticks is as long as the arc between two spoke ends of
   // the rolling circle, so the spokes meet the ticks as it rolls.
   const double step = scene.rollRadius * kQuarterPi / scene.fixedRadius;
   const auto n = static_cast<std::uint8_t>(Round(kTwoPi / step));
   const double outer = scene.fixedRadius + 2;
   const double inner = scene.fixedRadius - 2;
+  ticks.clear();
   for (int g = 0; g < n; ++g) {
     const double h = g * step;
-    c.MoveTo(static_cast<u16>(Round(scene.centreX - outer * std::cos(h))),
-             static_cast<u16>(Round(scene.centreY + outer * std::sin(h))));
-    c.LineTo(static_cast<u16>(Round(scene.centreX - inner * std::cos(h))),
-             static_cast<u16>(Round(scene.centreY + inner * std::sin(h))));
+    ticks.push_back({{static_cast<u16>(Round(scene.centreX - outer * std::cos(h))),
+                      static_cast<u16>(Round(scene.centreY + outer * std::sin(h)))},
+                     {static_cast<u16>(Round(scene.centreX - inner * std::cos(h))),
+                      static_cast<u16>(Round(scene.centreY + inner * std::sin(h)))}});
+  }
+}
+
+void DrawTicks(TCanvas& c) {
+  for (const TickMark& t : ticks) {
+    c.MoveTo(t.outer.x, t.outer.y);
+    c.LineTo(t.inner.x, t.inner.y);
   }
 }
 
@@ -87,6 +106,7 @@ void RenderFrame() {
   c.Brush = {clWhite, bsSolid};
   if (whole) {
     c.FillRect({0, 0, frameBitmap->Width(), frameBitmap->Height()});
+    PlaceTicks();
   } else {
     c.FillRect(drawnFrame.rolling);
     c.SetClipRect(drawnFrame.rolling);
