@@ -1,13 +1,13 @@
 // WaylandBackend (wayland_backend.h): relies on libwayland-client and
 // libwayland-cursor, on libdecor for the toplevel and its decorations, on
-// wayland_keyboard (xkbcommon), wayland_key_repeat and
-// wayland_shm_presenter, and on display_failure.h for a lost compositor.
+// wayland_listeners for what the compositor sends, wayland_keyboard
+// (xkbcommon), wayland_key_repeat and wayland_shm_presenter, and on
+// display_failure.h for a lost compositor.
 
 #include "window/toolkit/platform/wayland/wayland_backend.h"
 
 #include <errno.h>  // program_invocation_short_name
 #include <libdecor.h>
-#include <linux/input-event-codes.h>
 #include <poll.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -15,19 +15,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/display_scale.h"
+#include "window/toolkit/platform/wayland/wayland_listeners.h"
 
 namespace {
-
-// The one window system the process has open; libdecor's error handler
-// takes no data of ours.
-WaylandBackend* gOpen = nullptr;
 
 // SIGINT and SIGTERM, noted for the next look for events.
 volatile sig_atomic_t gStopAsked = 0;
@@ -46,264 +42,20 @@ void TakeOverStop(int signal, struct sigaction& before) {
   sigaction(signal, &note, nullptr);
 }
 
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 void WarnOfShortage(const std::string& warning) {
   std::fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, warning.c_str());
   std::fflush(stderr);
-}
-
-// Surface coordinates down to client pixels, towards minus infinity: while a
-// button is held the pointer may be left of or above the surface.
-int ToClient(wl_fixed_t v) { return static_cast<int>(std::floor(wl_fixed_to_double(v))); }
-
-bool MapButton(std::uint32_t button, TMouseButton& out) {
-  switch (button) {
-    case BTN_LEFT:
-      out = mbLeft;
-      return true;
-    case BTN_RIGHT:
-      out = mbRight;
-      return true;
-    case BTN_MIDDLE:
-      out = mbMiddle;
-      return true;
-    default:
-      return false;
-  }
 }
 
 constexpr int kCursorSize = 24;
 
 }  // namespace
 
-struct WaylandBackend::Listeners {
-  static WaylandBackend* B(void* data) { return static_cast<WaylandBackend*>(data); }
-
-  // wl_registry
-  static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                     std::uint32_t version) {
-    WaylandBackend* b = B(data);
-    if (!b->compositor_ && std::strcmp(interface, wl_compositor_interface.name) == 0) {
-      b->compositor_ = static_cast<wl_compositor*>(
-          wl_registry_bind(registry, name, &wl_compositor_interface, std::min(version, 4u)));
-    } else if (!b->shm_ && std::strcmp(interface, wl_shm_interface.name) == 0) {
-      b->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-    } else if (!b->seat_ && std::strcmp(interface, wl_seat_interface.name) == 0) {
-      b->seat_ = static_cast<wl_seat*>(
-          wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
-      wl_seat_add_listener(b->seat_, &kSeat, b);
-    } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
-      auto o = std::make_unique<Output>();
-      o->name = name;
-      o->output = static_cast<wl_output*>(
-          wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
-      wl_output_add_listener(o->output, &kOutput, b);
-      b->outputs_.push_back(std::move(o));
-    }
-  }
-  static void GlobalRemove(void* data, wl_registry*, std::uint32_t name) {
-    WaylandBackend* b = B(data);
-    for (auto i = b->outputs_.begin(); i != b->outputs_.end(); ++i) {
-      if ((*i)->name != name) continue;
-      wl_output* gone = (*i)->output;
-      b->entered_.erase(std::remove(b->entered_.begin(), b->entered_.end(), gone), b->entered_.end());
-      wl_output_destroy(gone);
-      b->outputs_.erase(i);
-      b->UpdateScale();
-      return;
-    }
-  }
-  static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
-
-  // wl_output: only the scale matters.
-  static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, const char*, const char*, std::int32_t) {}
-  static void Mode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
-  static void Done(void* data, wl_output*) { B(data)->UpdateScale(); }
-  static void Scale(void* data, wl_output* output, std::int32_t factor) {
-    for (auto& o : B(data)->outputs_)
-      if (o->output == output) o->scale = std::max(1, factor);
-  }
-  static inline const wl_output_listener kOutput = [] {
-    wl_output_listener l{};
-    l.geometry = Geometry;
-    l.mode = Mode;
-    l.done = Done;
-    l.scale = Scale;
-    return l;
-  }();
-
-  // wl_surface
-  static void Enter(void* data, wl_surface*, wl_output* output) {
-    B(data)->entered_.push_back(output);
-    B(data)->UpdateScale();
-  }
-  static void Leave(void* data, wl_surface*, wl_output* output) {
-    auto& e = B(data)->entered_;
-    e.erase(std::remove(e.begin(), e.end(), output), e.end());
-    B(data)->UpdateScale();
-  }
-  static constexpr wl_surface_listener kSurface{Enter, Leave};
-
-  // wl_seat
-  static void Capabilities(void* data, wl_seat* seat, std::uint32_t caps) {
-    WaylandBackend* b = B(data);
-    const bool pointer = (caps & WL_SEAT_CAPABILITY_POINTER) != 0;
-    const bool keyboard = (caps & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-    if (pointer && !b->pointer_) {
-      b->pointer_ = wl_seat_get_pointer(seat);
-      wl_pointer_add_listener(b->pointer_, &kPointer, b);
-    } else if (!pointer && b->pointer_) {
-      wl_pointer_destroy(b->pointer_);
-      b->pointer_ = nullptr;
-      b->pointerOnUs_ = false;
-    }
-    if (keyboard && !b->keyboard_) {
-      b->keyboard_ = wl_seat_get_keyboard(seat);
-      wl_keyboard_add_listener(b->keyboard_, &kKeyboard, b);
-    } else if (!keyboard && b->keyboard_) {
-      wl_keyboard_destroy(b->keyboard_);
-      b->keyboard_ = nullptr;
-      b->repeat_.Stop();
-    }
-  }
-  static void SeatName(void*, wl_seat*, const char*) {}
-  static constexpr wl_seat_listener kSeat{Capabilities, SeatName};
-
-  // wl_pointer: the seat's pointer reaches every surface of ours, the
-  // decorations' too; libdecor handles those.
-  static void PointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
-                           wl_fixed_t x, wl_fixed_t y) {
-    WaylandBackend* b = B(data);
-    b->pointerOnUs_ = surface != nullptr && surface == b->surface_;
-    if (!b->pointerOnUs_) return;
-    b->SetCursor(serial);
-    PointerMovedTo(b, x, y);
-  }
-  static void PointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
-    WaylandBackend* b = B(data);
-    if (!b->pointerOnUs_ || surface != b->surface_) return;
-    b->pointerOnUs_ = false;
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::PointerLeftWindow;
-    b->Push(e);
-  }
-  static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    WaylandBackend* b = B(data);
-    if (!b->pointerOnUs_) return;
-    PointerMovedTo(b, x, y);
-  }
-  static void PointerMovedTo(WaylandBackend* b, wl_fixed_t x, wl_fixed_t y) {
-    b->pointerX_ = ToClient(x);
-    b->pointerY_ = ToClient(y);
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::MouseMove;
-    e.x = b->pointerX_;
-    e.y = b->pointerY_;
-    e.shift = b->keys_.Shift();
-    b->Push(e);
-  }
-  static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
-                     std::uint32_t state) {
-    WaylandBackend* b = B(data);
-    BackendEvent e;
-    if (!b->pointerOnUs_ || !MapButton(button, e.button)) return;
-    e.kind = state == WL_POINTER_BUTTON_STATE_PRESSED ? BackendEvent::Kind::MouseDown
-                                                       : BackendEvent::Kind::MouseUp;
-    e.x = b->pointerX_;
-    e.y = b->pointerY_;
-    e.shift = b->keys_.Shift();
-    b->Push(e);
-  }
-  static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
-  static void Frame(void*, wl_pointer*) {}
-  static void AxisSource(void*, wl_pointer*, std::uint32_t) {}
-  static void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
-  static void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
-  // Bound at most at version 5: nothing later is sent.
-  static inline const wl_pointer_listener kPointer = [] {
-    wl_pointer_listener l{};
-    l.enter = PointerEnter;
-    l.leave = PointerLeave;
-    l.motion = Motion;
-    l.button = Button;
-    l.axis = Axis;
-    l.frame = Frame;
-    l.axis_source = AxisSource;
-    l.axis_stop = AxisStop;
-    l.axis_discrete = AxisDiscrete;
-    return l;
-  }();
-
-  // wl_keyboard
-  static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
-                     std::uint32_t size) {
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) B(data)->keys_.SetKeymapFrom(fd, size);
-    close(fd);
-  }
-  static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
-  static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-    B(data)->repeat_.Stop();
-  }
-  static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
-                  std::uint32_t state) {
-    WaylandBackend* b = B(data);
-    const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-    if (down && b->keys_.Repeats(key)) b->repeat_.Press(key, NowNs());
-    if (!down) b->repeat_.Release(key);
-    b->PushKey(down ? BackendEvent::Kind::KeyDown : BackendEvent::Kind::KeyUp, b->keys_.Key(key));
-  }
-  static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
-                        std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
-    B(data)->keys_.SetModifiers(depressed, latched, locked, group);
-  }
-  static void RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
-    B(data)->repeat_.SetRate(rate, delay);
-  }
-  static constexpr wl_keyboard_listener kKeyboard{Keymap, KeyboardEnter, KeyboardLeave,
-                                                  Key,    Modifiers,     RepeatInfo};
-
-  // libdecor
-  static void DecorError(libdecor*, libdecor_error, const char* message) {
-    if (!gOpen) return;
-    const std::string why = std::string("libdecor: ") + (message ? message : "an error");
-    if (gOpen->opened_) ExitForDisplayFailure(why);
-    if (gOpen->decorError_.empty()) gOpen->decorError_ = why;
-  }
-  static void FrameConfigure(libdecor_frame*, libdecor_configuration* configuration, void* data) {
-    B(data)->Configure(configuration);
-  }
-  static void FrameClose(libdecor_frame*, void* data) {
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::CloseRequested;
-    B(data)->Push(e);
-  }
-  static void FrameCommit(libdecor_frame*, void* data) {
-    if (B(data)->presenter_) B(data)->presenter_->CommitWindowState();
-  }
-  static void DismissPopup(libdecor_frame*, const char*, void*) {}
-};
-
-namespace {
-libdecor_interface gDecorInterface = [] {
-  libdecor_interface i{};
-  i.error = WaylandBackend::Listeners::DecorError;
-  return i;
-}();
-libdecor_frame_interface gFrameInterface = [] {
-  libdecor_frame_interface i{};
-  i.configure = WaylandBackend::Listeners::FrameConfigure;
-  i.close = WaylandBackend::Listeners::FrameClose;
-  i.commit = WaylandBackend::Listeners::FrameCommit;
-  i.dismiss_popup = WaylandBackend::Listeners::DismissPopup;
-  return i;
-}();
-}  // namespace
+std::int64_t WaylandBackend::NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 WaylandBackend::WaylandBackend() : shortage_(WarnOfShortage), pump_(1000000000ULL) {}
 
@@ -312,9 +64,9 @@ bool WaylandBackend::Open(const WindowIdentity& identity, bool& answered, std::s
   dpy_ = wl_display_connect(nullptr);
   answered = dpy_ != nullptr;
   if (!dpy_) return false;
-  gOpen = this;
+  SetDecorErrorTarget(this);
   registry_ = wl_display_get_registry(dpy_);
-  wl_registry_add_listener(registry_, &Listeners::kRegistry, this);
+  wl_registry_add_listener(registry_, WaylandRegistryListener(), this);
   // The globals, then what the bound ones tell at once: the outputs'
   // scales, the seat's capabilities.
   if (wl_display_roundtrip(dpy_) < 0 || wl_display_roundtrip(dpy_) < 0) {
@@ -329,7 +81,7 @@ bool WaylandBackend::Open(const WindowIdentity& identity, bool& answered, std::s
     why = "the compositor offers no wl_shm";
     return false;
   }
-  decor_ = libdecor_new(dpy_, &gDecorInterface);
+  decor_ = libdecor_new(dpy_, WaylandDecorInterface());
   if (!decor_) {
     why = "libdecor did not start";
     return false;
@@ -368,7 +120,7 @@ WaylandBackend::~WaylandBackend() {
     wl_display_flush(dpy_);
     wl_display_disconnect(dpy_);
   }
-  if (gOpen == this) gOpen = nullptr;
+  if (DecorErrorTarget() == this) SetDecorErrorTarget(nullptr);
 }
 
 std::string WaylandBackend::WhyLost() const {
@@ -388,7 +140,7 @@ void WaylandBackend::Lost() { ExitForDisplayFailure(WhyLost()); }
 void WaylandBackend::CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) {
   surface_ = wl_compositor_create_surface(compositor_);
   if (!surface_) Lost();
-  wl_surface_add_listener(surface_, &Listeners::kSurface, this);
+  wl_surface_add_listener(surface_, WaylandSurfaceListener(), this);
   std::string why;
   presenter_ = WaylandShmPresenter::ForSurface(dpy_, surface_, &why);
   if (!presenter_) {
@@ -397,7 +149,7 @@ void WaylandBackend::CreateHiddenWindow(const std::string& title, int clientWidt
   }
   client_.Resize(clientWidth, clientHeight);
   UpdateScale();
-  frame_ = libdecor_decorate(decor_, surface_, &gFrameInterface, this);
+  frame_ = libdecor_decorate(decor_, surface_, WaylandFrameInterface(), this);
   if (!frame_) ExitForDisplayFailure("libdecor cannot make the window a toplevel");
   libdecor_frame_set_title(frame_, title.c_str());
   if (!applicationId_.empty()) libdecor_frame_set_app_id(frame_, applicationId_.c_str());

@@ -69,8 +69,10 @@ class WaylandBackend : public Backend {
   // surface a button went down on, until the release.
   void SetPointerCapture(bool) override {}
 
-  // The handlers of the compositor's events (wayland_backend.cpp).
+  // The handlers of the compositor's events (wayland_listeners.cpp).
   struct Listeners;
+  // A monotonic clock, in nanoseconds: key repeats and presents are timed by it.
+  static std::int64_t NowNs();
 
  private:
   friend struct Listeners;
