@@ -186,9 +186,7 @@ TEST_P(Refusal, EndsWithOneLineNamingTheCause) {
       GetParam().shell;
   const CommandResult r = RunCommand({"sh", "-c", script, ORVANDEL_EXE}, kSanitized ? 60 : 20);
   EXPECT_EQ(r.status, 1) << r.out;
-  std::istringstream in(r.out);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 1u) << r.out;
   EXPECT_EQ(lines[0].rfind("orvandel: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(GetParam().cause), std::string::npos) << lines[0];
@@ -208,6 +206,43 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EmptyDisplay", "DISPLAY= exec \"$0\"", "DISPLAY is empty"},
         RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+// A limit on open files that leaves room to connect to the display but not
+// for fontconfig to read its configuration: the program runs with blank
+// text, and its warning names the limit, not a lack of fonts. Where that
+// room lies depends on what the display's libraries open, so the limits are
+// tried upwards until the fonts load.
+TEST(DescriptorLimit, AFontWarningNamesTheLimitNotALackOfFonts) {
+  if (kSanitized) GTEST_SKIP() << "not under the sanitizers";
+  KeepInheritedDescriptorsFromChildren();
+  XServer server(ServerOptions{}, {});
+  ASSERT_TRUE(server.Connected());
+  const std::string script =
+      "exec 2>&1; unset WAYLAND_DISPLAY SDL_VIDEODRIVER; export XDG_RUNTIME_DIR=" +
+      ScratchDir().string() + "; ulimit -n \"$1\"; exec \"$0\"";
+  int warned = 0;
+  for (int limit = 5; limit <= 12; ++limit) {
+    // The warning ends the run as soon as it is read; a start without one
+    // runs its whole time.
+    const CommandResult r = RunCommand({"sh", "-c", script, ORVANDEL_EXE, std::to_string(limit)},
+                                       8, "(ulimit -n) are open\n");
+    bool fontWarning = false;
+    for (const std::string& line : Lines(r.out)) {
+      if (line.find("warning: no font found") == std::string::npos) continue;
+      fontWarning = true;
+      std::printf("ulimit -n %d: %s\n", limit, line.c_str());
+      EXPECT_NE(line.find("its text stays blank: too few file descriptors left to read the fonts"),
+                std::string::npos)
+          << "ulimit -n " << limit << ": " << line;
+    }
+    if (fontWarning) {
+      ++warned;
+    } else if (r.status != 1) {
+      break;  // connected and found its fonts: a higher limit leaves more room still
+    }
+  }
+  EXPECT_GT(warned, 0) << "no limit tried left room for the display but not for the fonts";
+}
 
 }  // namespace
 }  // namespace e2e

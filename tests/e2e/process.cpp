@@ -93,7 +93,15 @@ void Stop(pid_t pid, double grace) {
   Reap(pid, 10, nullptr);
 }
 
-CommandResult RunCommand(const std::vector<std::string>& argv, double timeout) {
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+CommandResult RunCommand(const std::vector<std::string>& argv, double timeout,
+                         const std::string& until) {
   CommandResult result;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return result;
@@ -113,10 +121,12 @@ CommandResult RunCommand(const std::vector<std::string>& argv, double timeout) {
     const ssize_t n = read(fds[0], buf, sizeof buf);
     if (n <= 0) break;
     result.out.append(buf, static_cast<std::size_t>(n));
+    if (!until.empty() && result.out.find(until) != std::string::npos) break;
   }
   close(fds[0]);
   int status = -1;
-  if (!Reap(pid, std::max(0.0, timeout - SecondsSince(start)), &status)) {
+  const bool seen = !until.empty() && result.out.find(until) != std::string::npos;
+  if (seen || !Reap(pid, std::max(0.0, timeout - SecondsSince(start)), &status)) {
     kill(pid, SIGKILL);
     Reap(pid, 10, nullptr);
     status = -1;

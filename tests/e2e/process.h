@@ -49,8 +49,13 @@ struct CommandResult {
   int status = -1;  // the exit status, or -1 when it did not exit normally in time
   std::string out;
 };
-// Runs a command with its standard output captured; kills it after timeout.
-CommandResult RunCommand(const std::vector<std::string>& argv, double timeout = 30);
+// The lines of a command's or the program's output, without their ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// Runs a command with its standard output captured; kills it after timeout,
+// or as soon as its output holds `until` when that is not empty.
+CommandResult RunCommand(const std::vector<std::string>& argv, double timeout = 30,
+                         const std::string& until = {});
 
 // The program under test: one run of it, its standard error kept in a file.
 class Program {

@@ -24,13 +24,6 @@ constexpr double kSignalExit = 5;
 constexpr double kLostDisplayExit = 5;
 constexpr double kNoDisplayExit = 10;  // from the start, the timer's calibration included
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // One line on stderr, the program's own, saying what is asked.
 testing::AssertionResult OneLineSaying(const std::string& text, const std::string& what) {
   const std::vector<std::string> lines = Lines(text);

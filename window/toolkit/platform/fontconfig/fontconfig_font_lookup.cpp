@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "window/toolkit/platform/descriptor_shortage.h"
 #include "window/toolkit/platform/font_lookup.h"
 
 namespace {
@@ -89,6 +90,18 @@ FontLocation FirstUsable(FcConfig* config, bool bold,
   return font;
 }
 
+// Reading its configuration, fontconfig holds a few files open at once: the
+// file, a folder it includes, a file in that folder.
+constexpr long kDescriptorsToReadFonts = 3;
+
+// Why nothing was found: no font installed, as a rule; under a small limit
+// on open files, fontconfig could not even read what it has.
+std::string WhyNoFont() {
+  const std::string shortage = DescriptorShortage(kDescriptorsToReadFonts);
+  if (!shortage.empty()) return "too few file descriptors left to read the fonts: " + shortage;
+  return "fontconfig lists no font at all";
+}
+
 }  // namespace
 
 FontLocation LocateFont(const std::string& family, bool bold,
@@ -99,10 +112,10 @@ FontLocation LocateFont(const std::string& family, bool bold,
 
   font = FirstUsable(state.config, bold, usable);
   if (state.warned.insert(family).second) {
+    const std::string instead = !font.path.empty() ? "its text is drawn with " + font.path
+                                                   : "its text stays blank: " + WhyNoFont();
     std::fprintf(stderr, "%s: warning: no font found for the family \"%s\"; %s\n",
-                 program_invocation_short_name, family.c_str(),
-                 !font.path.empty() ? ("its text is drawn with " + font.path).c_str()
-                                    : "its text stays blank: fontconfig lists no font at all");
+                 program_invocation_short_name, family.c_str(), instead.c_str());
   }
   return font;
 }

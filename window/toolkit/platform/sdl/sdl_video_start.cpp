@@ -1,13 +1,13 @@
 #include "window/toolkit/platform/sdl/sdl_video_start.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <vector>
+
+#include "window/toolkit/platform/descriptor_shortage.h"
 
 namespace {
 
@@ -87,17 +87,9 @@ std::string WhyNoDriver(const std::string& name) {
 constexpr long kDescriptorsToConnect = 8;
 
 std::string WhyNoDescriptors() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-      limit.rlim_cur > 65536)
-    return {};
-  long open = 0;
-  for (long fd = 0; fd < static_cast<long>(limit.rlim_cur); ++fd)
-    if (fcntl(static_cast<int>(fd), F_GETFD) != -1) ++open;
-  const long free = static_cast<long>(limit.rlim_cur) - open;
-  if (free >= kDescriptorsToConnect) return {};
-  return "too few file descriptors left to connect to the display: " + std::to_string(open) +
-         " of at most " + std::to_string(limit.rlim_cur) + " (ulimit -n) are open";
+  const std::string shortage = DescriptorShortage(kDescriptorsToConnect);
+  return shortage.empty() ? shortage
+                          : "too few file descriptors left to connect to the display: " + shortage;
 }
 
 // Where SDL tried its own order: X11, then Wayland.
