@@ -15,3 +15,7 @@ void NameProgramForFailures(const std::string& name, const std::string& title);
 // Says "<name>: <why>" on stderr (and in a box on Windows) and ends the
 // process with status 1.
 [[noreturn]] void ExitForDisplayFailure(const std::string& why);
+
+// Says "<name>: warning: <what>" on stderr, with the same name, for
+// trouble short of that, which the program runs on through.
+void WarnOnStderr(const std::string& what);

@@ -2,13 +2,11 @@
 // configuration of this process's own, loaded on first use.
 #include <fontconfig/fontconfig.h>
 
-#include <errno.h>  // program_invocation_short_name
-
-#include <cstdio>
 #include <set>
 #include <string>
 
 #include "window/toolkit/platform/descriptor_shortage.h"
+#include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/font_lookup.h"
 
 namespace {
@@ -114,8 +112,7 @@ FontLocation LocateFont(const std::string& family, bool bold,
   if (state.warned.insert(family).second) {
     const std::string instead = !font.path.empty() ? "its text is drawn with " + font.path
                                                    : "its text stays blank: " + WhyNoFont();
-    std::fprintf(stderr, "%s: warning: no font found for the family \"%s\"; %s\n",
-                 program_invocation_short_name, family.c_str(), instead.c_str());
+    WarnOnStderr("no font found for the family \"" + family + "\"; " + instead);
   }
   return font;
 }

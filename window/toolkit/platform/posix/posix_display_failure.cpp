@@ -1,5 +1,5 @@
-// The display-failure exit on Linux (display_failure.h): one line on
-// stderr. Relies on glibc's program_invocation_short_name until main names
+// The display-failure exit and the warnings on Linux (display_failure.h):
+// one line on stderr each. Relies on glibc's program_invocation_short_name until main names
 // the program.
 #include "window/toolkit/platform/display_failure.h"
 
@@ -19,6 +19,11 @@ std::string& ProgramName() {
 
 void NameProgramForFailures(const std::string& name, const std::string& /*title*/) {
   ProgramName() = name;
+}
+
+void WarnOnStderr(const std::string& what) {
+  std::fprintf(stderr, "%s: warning: %s\n", ProgramName().c_str(), what.c_str());
+  std::fflush(stderr);
 }
 
 void ExitForDisplayFailure(const std::string& why) {

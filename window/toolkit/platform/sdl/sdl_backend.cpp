@@ -7,11 +7,8 @@
 
 #include <SDL.h>
 
-#include <errno.h>  // program_invocation_short_name
-
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,11 +34,6 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 // The parts of the window whose memory may fall short (BufferShortage).
 constexpr unsigned kClientPixels = 1;
 constexpr unsigned kPresenterMemory = 2;
-
-void WarnOfShortage(const std::string& warning) {
-  std::fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, warning.c_str());
-  std::fflush(stderr);
-}
 
 std::string Size(int width, int height) {
   return std::to_string(width) + " x " + std::to_string(height);
@@ -99,7 +91,7 @@ bool SdlBackend::Open() {
   return true;
 }
 
-SdlBackend::SdlBackend() : shortage_(WarnOfShortage) {}
+SdlBackend::SdlBackend() : shortage_(WarnOnStderr) {}
 
 SdlBackend::~SdlBackend() {
   DestroyWindow();

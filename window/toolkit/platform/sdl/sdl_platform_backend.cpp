@@ -2,10 +2,8 @@
 // on its wayland driver (wayland_window.h), else SDL2. Where our own window
 // cannot be had on a compositor that answers, one line says why and SDL
 // shows the window.
-#include <errno.h>  // program_invocation_short_name
 
-#include <cstdio>
-
+#include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/platform_backend.h"
 #include "window/toolkit/platform/sdl/sdl_backend.h"
 #include "window/toolkit/platform/sdl/sdl_video_start.h"
@@ -20,9 +18,7 @@ std::unique_ptr<Backend> OpenPlatformBackend(const WindowIdentity& identity, std
     if (own.backend) return std::move(own.backend);
     // Where no compositor answered, SDL finds none either and says why.
     if (own.compositorAnswered) {
-      std::fprintf(stderr, "%s: warning: %s; the window is shown through SDL\n",
-                   program_invocation_short_name, own.whyNot.c_str());
-      std::fflush(stderr);
+      WarnOnStderr(own.whyNot + "; the window is shown through SDL");
     }
   }
 #endif

@@ -6,7 +6,7 @@
 
 #include "window/toolkit/platform/wayland/wayland_backend.h"
 
-#include <errno.h>  // program_invocation_short_name
+#include <errno.h>
 #include <libdecor.h>
 #include <poll.h>
 #include <unistd.h>
@@ -42,11 +42,6 @@ void TakeOverStop(int signal, struct sigaction& before) {
   sigaction(signal, &note, nullptr);
 }
 
-void WarnOfShortage(const std::string& warning) {
-  std::fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, warning.c_str());
-  std::fflush(stderr);
-}
-
 constexpr int kCursorSize = 24;
 
 }  // namespace
@@ -57,7 +52,7 @@ std::int64_t WaylandBackend::NowNs() {
       .count();
 }
 
-WaylandBackend::WaylandBackend() : shortage_(WarnOfShortage), pump_(1000000000ULL) {}
+WaylandBackend::WaylandBackend() : shortage_(WarnOnStderr), pump_(1000000000ULL) {}
 
 bool WaylandBackend::Open(const WindowIdentity& identity, bool& answered, std::string& why) {
   applicationId_ = identity.applicationId;

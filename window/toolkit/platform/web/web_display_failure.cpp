@@ -22,9 +22,16 @@ EM_JS(void, web_show_failure, (const char* line), {
   if (typeof fail === "function") fail(text); else console.error(text);
 });
 
+EM_JS(void, web_warn, (const char* line), { console.warn(UTF8ToString(line)); });
+
 }  // namespace
 
 void NameProgramForFailures(const std::string& name, const std::string&) { ProgramName() = name; }
+
+void WarnOnStderr(const std::string& what) {
+  const std::string line = ProgramName().empty() ? what : ProgramName() + ": warning: " + what;
+  web_warn(line.c_str());
+}
 
 void ExitForDisplayFailure(const std::string& why) {
   const std::string line = ProgramName().empty() ? why : ProgramName() + ": " + why;

@@ -10,7 +10,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/display_scale.h"
@@ -185,11 +184,6 @@ void Win32Backend::ResizeBuffer(int screenWidth, int screenHeight) {
                          " client area (" + why + "); the window shows its last " +
                          Size(pixels_.ScreenWidth(), pixels_.ScreenHeight()) +
                          " pixels until it can have more");
-}
-
-void Win32Backend::Warn(const std::string& warning) {
-  std::fprintf(stderr, "warning: %s\n", warning.c_str());
-  std::fflush(stderr);
 }
 
 PixelView Win32Backend::Surface() { return pixels_.Surface(); }

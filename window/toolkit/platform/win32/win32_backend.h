@@ -11,6 +11,7 @@
 
 #include "window/toolkit/platform/backend.h"
 #include "window/toolkit/platform/buffer_shortage.h"
+#include "window/toolkit/platform/display_failure.h"
 #include "window/toolkit/platform/input_pump_throttle.h"
 #include "window/toolkit/platform/win32/win32_client_pixels.h"
 #include "window/toolkit/platform/win32/win32_held_buttons.h"
@@ -56,8 +57,6 @@ class Win32Backend : public Backend {
   // Inside the system's loops (sizing or moving by the frame, a menu) ours
   // does not run: the toolkit handles what was taken at once.
   void HandleInsideSystemLoop();
-  // One warning line on stderr.
-  static void Warn(const std::string& warning);
   void Push(const BackendEvent& e) { queue_.push_back(e); }
   void PumpMessages();
 
@@ -66,7 +65,7 @@ class Win32Backend : public Backend {
   int scale_ = 1;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   TColor color_ = 0;  // shown beyond the pixels, and where a resize adds some
-  BufferShortage shortage_{&Win32Backend::Warn};
+  BufferShortage shortage_{&WarnOnStderr};
   std::wstring className_;  // registered while not empty
   bool trackingLeave_ = false;
   TPoint lastPointer_;  // 1x

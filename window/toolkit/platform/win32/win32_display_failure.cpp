@@ -21,8 +21,18 @@ void NameProgramForFailures(const std::string& name, const std::string& title) {
   programTitle = title;
 }
 
+// "<name>: <text>", or the text alone before main names the program.
+std::string Line(const std::string& text) {
+  return programName.empty() ? text : programName + ": " + text;
+}
+
+void WarnOnStderr(const std::string& what) {
+  std::fprintf(stderr, "%s\n", Line("warning: " + what).c_str());
+  std::fflush(stderr);
+}
+
 void ExitForDisplayFailure(const std::string& why) {
-  const std::string line = programName.empty() ? why : programName + ": " + why;
+  const std::string line = Line(why);
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(nullptr);
   MessageBoxW(nullptr, WidenUtf8(line).c_str(), WidenUtf8(programTitle).c_str(),
