@@ -1,6 +1,7 @@
 // The program's end when it cannot show its window in a browser
 // (display_failure.h): the line goes to the console as an error and into
-// the page, where the window would have been, and the program stops. Relies
+// the page, where the window would have been, and the program stops. A
+// warning goes to the console alone. Relies
 // on the page (index.html) for fail(), which shows the first such line; a
 // page without it gets the line in the console only.
 #include <emscripten.h>
@@ -29,7 +30,8 @@ EM_JS(void, web_warn, (const char* line), { console.warn(UTF8ToString(line)); })
 void NameProgramForFailures(const std::string& name, const std::string&) { ProgramName() = name; }
 
 void WarnOnStderr(const std::string& what) {
-  const std::string line = ProgramName().empty() ? what : ProgramName() + ": warning: " + what;
+  const std::string warning = "warning: " + what;
+  const std::string line = ProgramName().empty() ? warning : ProgramName() + ": " + warning;
   web_warn(line.c_str());
 }
 
