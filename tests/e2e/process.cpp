@@ -113,6 +113,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv, double timeout,
   }
   const auto start = Clock::now();
   char buf[65536];
+  bool seen = false;  // the output holds `until`
   for (;;) {
     const double left = timeout - SecondsSince(start);
     if (left <= 0) break;
@@ -121,11 +122,11 @@ CommandResult RunCommand(const std::vector<std::string>& argv, double timeout,
     const ssize_t n = read(fds[0], buf, sizeof buf);
     if (n <= 0) break;
     result.out.append(buf, static_cast<std::size_t>(n));
-    if (!until.empty() && result.out.find(until) != std::string::npos) break;
+    seen = !until.empty() && result.out.find(until) != std::string::npos;
+    if (seen) break;
   }
   close(fds[0]);
   int status = -1;
-  const bool seen = !until.empty() && result.out.find(until) != std::string::npos;
   if (seen || !Reap(pid, std::max(0.0, timeout - SecondsSince(start)), &status)) {
     kill(pid, SIGKILL);
     Reap(pid, 10, nullptr);

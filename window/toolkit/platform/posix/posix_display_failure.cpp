@@ -1,6 +1,6 @@
 // The display-failure exit and the warnings on Linux (display_failure.h):
-// one line on stderr each. Relies on glibc's program_invocation_short_name until main names
-// the program.
+// one line on stderr each. Relies on glibc's program_invocation_short_name
+// until main names the program.
 #include "window/toolkit/platform/display_failure.h"
 
 #include <errno.h>  // program_invocation_short_name

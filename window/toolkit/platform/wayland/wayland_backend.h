@@ -71,11 +71,11 @@ class WaylandBackend : public Backend {
 
   // The handlers of the compositor's events (wayland_listeners.cpp).
   struct Listeners;
-  // A monotonic clock, in nanoseconds: key repeats and presents are timed by it.
-  static std::int64_t NowNs();
 
  private:
   friend struct Listeners;
+  // A monotonic clock, in nanoseconds: key repeats and presents are timed by it.
+  static std::int64_t NowNs();
   struct Output {
     wl_output* output = nullptr;
     std::uint32_t name = 0;

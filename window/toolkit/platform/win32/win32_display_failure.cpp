@@ -14,16 +14,16 @@ namespace {
 std::string programName;
 std::string programTitle;
 
+// "<name>: <text>", or the text alone before main names the program.
+std::string Line(const std::string& text) {
+  return programName.empty() ? text : programName + ": " + text;
+}
+
 }  // namespace
 
 void NameProgramForFailures(const std::string& name, const std::string& title) {
   programName = name;
   programTitle = title;
-}
-
-// "<name>: <text>", or the text alone before main names the program.
-std::string Line(const std::string& text) {
-  return programName.empty() ? text : programName + ": " + text;
 }
 
 void WarnOnStderr(const std::string& what) {
