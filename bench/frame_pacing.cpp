@@ -476,7 +476,8 @@ int main(int argc, char** argv) {
       WaylandWindowSystem opened = OpenWaylandWindowSystem({"org.orvandel.Orvandel", ""});
       if (!opened.backend) {
         std::fprintf(stderr, "frame_pacing: no Wayland window of our own: %s\n",
-                     opened.compositorAnswered ? opened.whyNot.c_str() : "no compositor answers");
+                     opened.refusal != WaylandRefusal::kNoCompositor ? opened.whyNot.c_str()
+                                                                  : "no compositor answers");
         return 1;
       }
       own = std::move(opened.backend);

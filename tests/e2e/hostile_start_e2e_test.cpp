@@ -207,6 +207,42 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+#ifdef BARE_COMPOSITOR_EXE
+// A compositor that answers but offers no wl_compositor: no Wayland window
+// can be shown there, and SDL's wayland driver, tried on it, crashes. The
+// shell starts it in the runtime directory and waits for its socket.
+#define ON_A_BARE_COMPOSITOR                                                 \
+  "\"" BARE_COMPOSITOR_EXE "\" bare-0 & "                                     \
+  "while [ ! -S \"$XDG_RUNTIME_DIR/bare-0\" ]; do sleep 0.05; done; "         \
+  "export WAYLAND_DISPLAY=bare-0; "
+
+INSTANTIATE_TEST_SUITE_P(
+    OnABareCompositor, Refusal,
+    testing::Values(
+        RefusalCase{"AskedForWayland", ON_A_BARE_COMPOSITOR "SDL_VIDEODRIVER=wayland exec \"$0\"",
+                    "cannot show a window: the compositor offers no wl_compositor"},
+        RefusalCase{"WithoutX11", ON_A_BARE_COMPOSITOR "unset DISPLAY; exec \"$0\"",
+                    "DISPLAY is unset and the Wayland compositor at "}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+// Asked for Wayland and then X11, on that compositor: a warning says why
+// Wayland is passed over, and the window shows on X11.
+TEST(BareCompositor, WhenX11IsNextTheWindowShowsThereAfterAWarning) {
+  setenv("XDG_RUNTIME_DIR", ScratchDir().c_str(), 1);
+  Session s;
+  s.Start({"sh", "-c", ON_A_BARE_COMPOSITOR "SDL_VIDEODRIVER=wayland,x11 exec \"$0\"",
+           ORVANDEL_EXE});
+  s.MoveAway();
+  ASSERT_TRUE(s.WaitForClient(Snapshot(), "start on X11"));
+  const std::vector<std::string> lines = Lines(s.ProgramStderr());
+  ASSERT_EQ(lines.size(), 1u) << s.ProgramStderr();
+  EXPECT_EQ(lines[0].rfind("orvandel: warning: the Wayland compositor at ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("next choice is tried: x11"), std::string::npos) << lines[0];
+  s.RequestClose();
+  EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
+}
+#endif
+
 // A limit on open files that leaves room to connect to the display but not
 // for fontconfig to read its configuration: the program runs with blank
 // text, and its warning names the limit, not a lack of fonts. Where that

@@ -9,12 +9,23 @@
 
 #include "window/toolkit/platform/platform_backend.h"
 
+// Where our own window cannot be had, what the compositor answered.
+enum class WaylandRefusal {
+  // No compositor answered: SDL would find none either, and says why in
+  // the user's terms.
+  kNoCompositor,
+  // One answered without a wl_compositor: no Wayland window at all can be
+  // shown there. SDL's wayland driver does not find that out, and crashes
+  // in libdecor, so it must not be tried.
+  kNoSurfaces,
+  // One answered, and SDL may still show a window on it.
+  kOther,
+};
+
 struct WaylandWindowSystem {
   // The backend; null when our own window cannot be had.
   std::unique_ptr<Backend> backend;
-  // Whether a compositor answered at all: where none did, SDL would find
-  // none either, and says why in the user's terms.
-  bool compositorAnswered = false;
+  WaylandRefusal refusal = WaylandRefusal::kNoCompositor;
   // Why there is no backend, when a compositor answered.
   std::string whyNot;
 };

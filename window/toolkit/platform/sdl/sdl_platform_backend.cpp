@@ -17,9 +17,10 @@ std::unique_ptr<Backend> OpenPlatformBackend(const WindowIdentity& identity, std
     WaylandWindowSystem own = OpenWaylandWindowSystem(identity);
     if (own.backend) return std::move(own.backend);
     // Where no compositor answered, SDL finds none either and says why.
-    if (own.compositorAnswered) {
+    if (own.refusal == WaylandRefusal::kNoSurfaces)
+      RefuseSdlWayland(own.whyNot);
+    else if (own.refusal == WaylandRefusal::kOther)
       WarnOnStderr(own.whyNot + "; the window is shown through SDL");
-    }
   }
 #endif
   SdlBackend::SetApplicationId(identity.applicationId);

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "window/toolkit/platform/descriptor_shortage.h"
+#include "window/toolkit/platform/display_failure.h"
 
 namespace {
+
+// Why SDL's wayland driver must not be tried though a compositor answers;
+// empty when it may be.
+std::string waylandRefused;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -63,16 +68,22 @@ std::string WhyNoX11() {
   return "no X server answers at DISPLAY=" + Env("DISPLAY");
 }
 
+// Where libwayland looks for the compositor.
+std::string CompositorSocket() {
+  const std::string socket = Env("WAYLAND_DISPLAY").empty() ? "wayland-0" : Env("WAYLAND_DISPLAY");
+  return socket[0] == '/' ? socket : Env("XDG_RUNTIME_DIR") + "/" + socket;
+}
+
 std::string WhyNoWayland() {
   if (!CompositorCanBeFound()) return NoRuntimeDirectory();
-  const std::string socket = Env("WAYLAND_DISPLAY").empty() ? "wayland-0" : Env("WAYLAND_DISPLAY");
-  return "no Wayland compositor answers at " +
-         (socket[0] == '/' ? socket : Env("XDG_RUNTIME_DIR") + "/" + socket);
+  if (!waylandRefused.empty()) return waylandRefused;
+  return "no Wayland compositor answers at " + CompositorSocket();
 }
 
 // Where nothing asked for Wayland, an unset WAYLAND_DISPLAY is the reason
-// enough.
+// enough, unless a compositor answered at the default socket all the same.
 std::string WhyNoCompositor() {
+  if (!waylandRefused.empty()) return waylandRefused;
   return Env("WAYLAND_DISPLAY").empty() ? "WAYLAND_DISPLAY is unset" : WhyNoWayland();
 }
 
@@ -101,9 +112,13 @@ std::string WhyNoDisplay() {
 
 }  // namespace
 
+void RefuseSdlWayland(const std::string& why) {
+  waylandRefused = "the Wayland compositor at " + CompositorSocket() + " cannot show a window: " + why;
+}
+
 bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why) {
   const std::string asked = Env("SDL_VIDEODRIVER");
-  if (CompositorCanBeFound()) {
+  if (CompositorCanBeFound() && waylandRefused.empty()) {
     drivers = asked;
     return true;
   }
@@ -116,10 +131,12 @@ bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why) {
   for (const std::string& name : SplitList(asked))
     if (!Same(name, "wayland")) left.push_back(name);
   if (left.empty()) {
-    why = "SDL_VIDEODRIVER=" + asked + ", but " + NoRuntimeDirectory();
+    why = "SDL_VIDEODRIVER=" + asked + ", but " + WhyNoWayland();
     return false;
   }
   drivers = JoinList(left, ",");
+  if (!waylandRefused.empty() && drivers != asked)
+    WarnOnStderr(waylandRefused + "; SDL_VIDEODRIVER's next choice is tried: " + drivers);
   return true;
 }
 

@@ -5,11 +5,16 @@
 
 #include <string>
 
+// Before SDL's video starts: the compositor that answers cannot show a
+// window, for the reason given, so SDL's wayland driver is not to be tried.
+void RefuseSdlWayland(const std::string& why);
+
 // Before SDL's video starts: the drivers for SDL to try, as SDL_VIDEODRIVER
 // lists them, or empty for SDL's own order. Wayland is left out where no
-// compositor can be found for want of a runtime directory: libwayland
-// would say so in a line of its own. False, with the reason in why, when
-// nothing is left to try.
+// compositor can be found for want of a runtime directory (libwayland
+// would say so in a line of its own), or where it was refused above (with
+// a warning when another driver is left to try). False, with the reason in
+// why, when nothing is left to try.
 bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why);
 
 // Whether SDL's video, started as ChooseSdlVideoDrivers has it, would run

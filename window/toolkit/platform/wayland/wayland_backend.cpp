@@ -54,11 +54,13 @@ std::int64_t WaylandBackend::NowNs() {
 
 WaylandBackend::WaylandBackend() : shortage_(WarnOnStderr), pump_(1000000000ULL) {}
 
-bool WaylandBackend::Open(const WindowIdentity& identity, bool& answered, std::string& why) {
+bool WaylandBackend::Open(const WindowIdentity& identity, WaylandRefusal& refusal,
+                          std::string& why) {
   applicationId_ = identity.applicationId;
   dpy_ = wl_display_connect(nullptr);
-  answered = dpy_ != nullptr;
+  refusal = WaylandRefusal::kNoCompositor;
   if (!dpy_) return false;
+  refusal = WaylandRefusal::kOther;
   SetDecorErrorTarget(this);
   registry_ = wl_display_get_registry(dpy_);
   wl_registry_add_listener(registry_, WaylandRegistryListener(), this);
@@ -69,6 +71,7 @@ bool WaylandBackend::Open(const WindowIdentity& identity, bool& answered, std::s
     return false;
   }
   if (!compositor_) {
+    refusal = WaylandRefusal::kNoSurfaces;
     why = "the compositor offers no wl_compositor";
     return false;
   }

@@ -25,6 +25,7 @@
 #include "window/toolkit/platform/backend.h"
 #include "window/toolkit/platform/buffer_shortage.h"
 #include "window/toolkit/platform/client_buffer.h"
+#include "window/toolkit/platform/wayland_window.h"
 #include "window/toolkit/platform/input_pump_throttle.h"
 #include "window/toolkit/platform/platform_backend.h"
 #include "window/toolkit/platform/wayland/wayland_key_repeat.h"
@@ -54,9 +55,9 @@ class WaylandBackend : public Backend {
   WaylandBackend& operator=(const WaylandBackend&) = delete;
 
   // Connects to the compositor and binds what the window needs. False when
-  // it cannot: `answered` says whether a compositor answered at all, and
-  // `why` what was missing where one did.
-  bool Open(const WindowIdentity& identity, bool& answered, std::string& why);
+  // it cannot: `refusal` says how far the compositor answered, and `why`
+  // what was missing where one did.
+  bool Open(const WindowIdentity& identity, WaylandRefusal& refusal, std::string& why);
 
   void CreateHiddenWindow(const std::string& title, int clientWidth, int clientHeight) override;
   void ShowWindow() override;

@@ -7,7 +7,7 @@
 WaylandWindowSystem OpenWaylandWindowSystem(const WindowIdentity& identity) {
   WaylandWindowSystem opened;
   auto backend = std::make_unique<WaylandBackend>();
-  if (backend->Open(identity, opened.compositorAnswered, opened.whyNot))
+  if (backend->Open(identity, opened.refusal, opened.whyNot))
     opened.backend = std::move(backend);
   return opened;
 }
