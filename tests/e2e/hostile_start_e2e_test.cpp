@@ -207,6 +207,45 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+// A cookie file (.Xauthority) whose one cookie serves any display: its
+// address family and display number are left wild.
+void WriteWildCookie(const std::string& path) {
+  const auto field = [](const std::string& bytes) {
+    return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size() & 0xFF)} +
+           bytes;
+  };
+  std::string cookie(16, '\0');
+  for (std::size_t i = 0; i < cookie.size(); ++i) cookie[i] = static_cast<char>(std::rand());
+  std::ofstream(path, std::ios::binary) << "\xFF\xFF" << field("") << field("")
+                                        << field("MIT-MAGIC-COOKIE-1") << field(cookie);
+}
+
+// An X server that wants a cookie the program does not have: the line gives
+// the server's refusal in the server's words, not a server that does not
+// answer, and no line of Xlib's comes besides.
+TEST(XServerRefusal, TheLineGivesTheServersReason) {
+  const std::string cookies = (ScratchDir() / "cookies").string();
+  WriteWildCookie(cookies);
+  setenv("XAUTHORITY", cookies.c_str(), 1);  // for the test's own connection
+  XServer server(ServerOptions{}, {"-auth", cookies});
+  ASSERT_TRUE(server.Connected());
+  const std::string runtime = ScratchDir().string();
+  for (const char* drivers : {"export SDL_VIDEODRIVER=x11", "unset SDL_VIDEODRIVER"}) {
+    SCOPED_TRACE(drivers);
+    const std::string script = std::string("exec 2>&1; ") + drivers +
+                               "; unset WAYLAND_DISPLAY; export XDG_RUNTIME_DIR=" + runtime +
+                               "; XAUTHORITY=/dev/null exec \"$0\"";
+    const CommandResult r = RunCommand({"sh", "-c", script, ORVANDEL_EXE}, kSanitized ? 60 : 20);
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_NE(lines[0].find("the X server at DISPLAY=" + server.DisplayName() +
+                            " refused the connection: Authorization required"),
+              std::string::npos)
+        << lines[0];
+  }
+}
+
 #ifdef BARE_COMPOSITOR_EXE
 // A compositor that answers but offers no wl_compositor: no Wayland window
 // can be shown there, and SDL's wayland driver, tried on it, crashes. The

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "window/toolkit/platform/sdl/sdl_stop_signals.h"
 #include "window/toolkit/platform/sdl/sdl_video_drivers.h"
 #include "window/toolkit/platform/sdl/sdl_video_start.h"
+#include "window/toolkit/platform/stderr_capture.h"
 
 namespace {
 
@@ -68,12 +70,21 @@ bool SdlBackend::Open() {
   std::string drivers;
   if (!ChooseSdlVideoDrivers(drivers, error_)) return false;
   if (!drivers.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  // Xlib writes an X server's refusal to stderr in words of its own; the
+  // program's one line says it instead. Whatever else was written goes out
+  // as it came, once the window can be shown.
+  std::string said;
+  bool started = false;
   {
     const SdlStopSignalsHandover handover;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error_ = WhySdlVideoDidNotStart(drivers, SDL_GetError());
-      return false;
-    }
+    StderrCapture libraries;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    said = libraries.Take();
+  }
+  NoteWhatLibrariesSaid(said);
+  if (!started) {
+    error_ = WhySdlVideoDidNotStart(drivers, SDL_GetError());
+    return false;
   }
   open_ = true;
   // Without a display SDL falls back to drivers that draw into memory; a
@@ -83,6 +94,7 @@ bool SdlBackend::Open() {
     error_ = WhyOnlyAnUnseenDriver();
     return false;
   }
+  std::fputs(said.c_str(), stderr);
   driver_ = MakeSdlVideoDriver(driver);
   driver_->Prepare();
   translator_.driverExposes = driver_->ReportsExposedAreas();

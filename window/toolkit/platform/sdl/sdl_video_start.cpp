@@ -62,9 +62,15 @@ std::string NoRuntimeDirectory() {
          ", so no Wayland compositor can be found";
 }
 
+// What Xlib wrote while SDL started, one line of it: the X server's reason
+// for refusing the connection ("Authorization required, ...").
+std::string xServerSaid;
+
 std::string WhyNoX11() {
   if (!IsSet("DISPLAY")) return "DISPLAY is unset";
   if (Env("DISPLAY").empty()) return "DISPLAY is empty";
+  if (!xServerSaid.empty())
+    return "the X server at DISPLAY=" + Env("DISPLAY") + " refused the connection: " + xServerSaid;
   return "no X server answers at DISPLAY=" + Env("DISPLAY");
 }
 
@@ -146,6 +152,14 @@ bool SdlWouldStartOnWayland() {
   if (asked.empty()) return Env("DISPLAY").empty();
   const std::vector<std::string> names = SplitList(asked);
   return !names.empty() && Same(names.front(), "wayland");
+}
+
+void NoteWhatLibrariesSaid(const std::string& text) {
+  std::vector<std::string> said;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find_first_not_of(" \t\r") != std::string::npos) said.push_back(line);
+  xServerSaid = JoinList(said, "; ");
 }
 
 std::string WhySdlVideoDidNotStart(const std::string& drivers, const std::string& sdlError) {

@@ -23,6 +23,11 @@ bool ChooseSdlVideoDrivers(std::string& drivers, std::string& why);
 // compositor can be found.
 bool SdlWouldStartOnWayland();
 
+// What the libraries wrote to stderr while SDL's video started, for the
+// reasons below: Xlib writes there the reason an X server gives for
+// refusing a connection, which becomes part of the cause.
+void NoteWhatLibrariesSaid(const std::string& text);
+
 // After SDL's video failed to start on `drivers` (from the above) with
 // sdlError: the cause.
 std::string WhySdlVideoDidNotStart(const std::string& drivers, const std::string& sdlError);
