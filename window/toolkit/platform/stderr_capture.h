@@ -8,8 +8,8 @@
 
 class StderrCapture {
  public:
-  // From here on stderr goes to a file of its own. Where none can be had
-  // (no descriptor left), stderr stays as it was and nothing is kept.
+  // From here on stderr goes to a file of its own. Where none can be had,
+  // or descriptors are short, stderr stays as it was and nothing is kept.
   StderrCapture();
   // Puts stderr back, if Take has not.
   ~StderrCapture();
@@ -21,5 +21,4 @@ class StderrCapture {
 
  private:
   int saved_ = -1;  // the real stderr, while it is away
-  int file_ = -1;   // where stderr goes meanwhile
 };
