@@ -3,6 +3,7 @@
 // pointed at no display it can use.
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 
 #include <cstdlib>
@@ -71,6 +72,22 @@ TEST(ClosedStderr, OnWestonShowsThePictureAndSigtermEndsWithStatusZero) {
   Session s{ServerOptions{1024, 768, 24, "", true}};
   RunCommand({"xdotool", "mousemove", "4", "4"});  // over weston's panel
   ASSERT_NO_FATAL_FAILURE(s.StartWayland(Snapshot(), WithRedirections("2>&-")));
+  s.SignalProgram(SIGTERM);
+  EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
+}
+
+// A launcher that starts programs from a thread with the stop signals
+// blocked hands that mask on. The desktop's close (SIGTERM) and Ctrl+C must
+// still end the program.
+TEST(BlockedStopSignals, SigtermStillEndsTheProgramWithStatusZero) {
+  Session s;
+  sigset_t stop, before;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop, &before);
+  s.Start();  // the program inherits the test's mask
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   s.SignalProgram(SIGTERM);
   EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
 }
@@ -204,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "unset XDG_RUNTIME_DIR; SDL_VIDEODRIVER=wayland exec \"$0\"",
                     "XDG_RUNTIME_DIR is unset"},
         RefusalCase{"EmptyDisplay", "DISPLAY= exec \"$0\"", "DISPLAY is empty"},
+        // Something other than a compositor listens where WAYLAND_DISPLAY
+        // points: SDL's wayland driver, tried there, would crash.
+        RefusalCase{"WaylandDisplayAtAnXServer",
+                    "WAYLAND_DISPLAY=/tmp/.X11-unix/X${DISPLAY#:} SDL_VIDEODRIVER=wayland exec \"$0\"",
+                    "lost the connection to the Wayland compositor before it listed what it offers"},
         RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 

@@ -14,10 +14,11 @@ enum class WaylandRefusal {
   // No compositor answered: SDL would find none either, and says why in
   // the user's terms.
   kNoCompositor,
-  // One answered without a wl_compositor: no Wayland window at all can be
-  // shown there. SDL's wayland driver does not find that out, and crashes
-  // in libdecor, so it must not be tried.
-  kNoSurfaces,
+  // What answered shows no window: it offers no wl_compositor, or it broke
+  // the connection before listing what it offers (something other than a
+  // compositor listens there). SDL's wayland driver does not find that out,
+  // and crashes, so it must not be tried.
+  kShowsNoWindows,
   // One answered, and SDL may still show a window on it.
   kOther,
 };

@@ -38,7 +38,10 @@ void OpenClosedStandardDescriptors() {
 }
 
 // A signal the process was started with ignored (nohup, a background job)
-// stays ignored.
+// stays ignored. One it was started with blocked, as a launcher that blocks
+// signals in the thread that starts programs hands on, is let through: held
+// back for good it would leave the desktop's close and Ctrl+C without
+// effect.
 void EndAtOnceOn(int signal) {
   struct sigaction before {};
   sigaction(signal, nullptr, &before);
@@ -47,6 +50,10 @@ void EndAtOnceOn(int signal) {
   end.sa_handler = EndAtOnce;
   sigemptyset(&end.sa_mask);
   sigaction(signal, &end, nullptr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, signal);
+  sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
 }
 
 }  // namespace

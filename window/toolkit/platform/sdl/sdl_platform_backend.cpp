@@ -17,7 +17,7 @@ std::unique_ptr<Backend> OpenPlatformBackend(const WindowIdentity& identity, std
     WaylandWindowSystem own = OpenWaylandWindowSystem(identity);
     if (own.backend) return std::move(own.backend);
     // Where no compositor answered, SDL finds none either and says why.
-    if (own.refusal == WaylandRefusal::kNoSurfaces)
+    if (own.refusal == WaylandRefusal::kShowsNoWindows)
       RefuseSdlWayland(own.whyNot);
     else if (own.refusal == WaylandRefusal::kOther)
       WarnOnStderr(own.whyNot + "; the window is shown through SDL");

@@ -67,11 +67,12 @@ bool WaylandBackend::Open(const WindowIdentity& identity, WaylandRefusal& refusa
   // The globals, then what the bound ones tell at once: the outputs'
   // scales, the seat's capabilities.
   if (wl_display_roundtrip(dpy_) < 0 || wl_display_roundtrip(dpy_) < 0) {
-    why = WhyLost();
+    refusal = WaylandRefusal::kShowsNoWindows;
+    why = WhyLost() + " before it listed what it offers";
     return false;
   }
   if (!compositor_) {
-    refusal = WaylandRefusal::kNoSurfaces;
+    refusal = WaylandRefusal::kShowsNoWindows;
     why = "the compositor offers no wl_compositor";
     return false;
   }
