@@ -76,6 +76,17 @@ TEST(ClosedStderr, OnWestonShowsThePictureAndSigtermEndsWithStatusZero) {
   EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
 }
 
+// A soft stack limit too small for fontconfig's parser, under a hard one
+// that is not: the program raises its own and shows the picture.
+TEST(SmallStackLimit, IsRaisedAndThePictureShows) {
+  if (kSanitized) GTEST_SKIP() << "not under the sanitizers";
+  Session s;
+  s.Start({"sh", "-c", "ulimit -S -s 64; exec \"$0\"", ORVANDEL_EXE});
+  s.MoveAway();
+  EXPECT_TRUE(s.WaitForClient(Snapshot(), "start under a 64 KiB soft stack limit"));
+  EXPECT_EQ(s.ProgramStderr(), "");
+}
+
 // A launcher that starts programs from a thread with the stop signals
 // blocked hands that mask on. The desktop's close (SIGTERM) and Ctrl+C must
 // still end the program.
@@ -226,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"WaylandDisplayAtAnXServer",
                     "WAYLAND_DISPLAY=/tmp/.X11-unix/X${DISPLAY#:} SDL_VIDEODRIVER=wayland exec \"$0\"",
                     "lost the connection to the Wayland compositor before it listed what it offers"},
-        RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false}),
+        RefusalCase{"FourDescriptors", "ulimit -n 4; exec \"$0\"", "file descriptors", false},
+        // Both limits: the soft one cannot be raised.
+        RefusalCase{"TinyStack", "ulimit -s 64; exec \"$0\"", "stack limit of 64 KiB", false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 // A cookie file (.Xauthority) whose one cookie serves any display: its
