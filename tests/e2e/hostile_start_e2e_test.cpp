@@ -76,6 +76,18 @@ TEST(ClosedStderr, OnWestonShowsThePictureAndSigtermEndsWithStatusZero) {
   EXPECT_EQ(s.WaitExit(10), 0) << "ended by signal " << s.ProgramSignal();
 }
 
+// No file may grow (ulimit -f 0), and Xlib writes a line at the start, for
+// an extension the server lacks: the line reaches stderr, the program runs.
+TEST(NoFileMayGrow, TheProgramRunsAndLibrariesStillReachStderr) {
+  Session s({1024, 768, 24, ""}, {"-extension", "RANDR"});
+  // Its stderr is a pipe: the test keeps what comes through in a file,
+  // which the limit would stop.
+  s.Start({"sh", "-c", "(ulimit -f 0; exec \"$0\") 2>&1 | cat >&2", ORVANDEL_EXE});
+  s.MoveAway();
+  EXPECT_TRUE(s.WaitForClient(Snapshot(), "start with no file to grow"));
+  EXPECT_NE(s.ProgramStderr().find("RANDR"), std::string::npos) << s.ProgramStderr();
+}
+
 // A soft stack limit too small for fontconfig's parser, under a hard one
 // that is not: the program raises its own and shows the picture.
 TEST(SmallStackLimit, IsRaisedAndThePictureShows) {

@@ -2,8 +2,11 @@
 // temporary file and back; a file, not a pipe, so that however much is
 // written nothing blocks. Meanwhile the real stderr takes one descriptor,
 // and under a limit on open files that leaves few free (ulimit -n) none is
-// taken at all: the display's connection needs them more.
+// taken at all: the display's connection needs them more. Nor is any file
+// written under a small limit on file sizes (ulimit -f), where a write past
+// it would end the program.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,11 +20,19 @@ namespace {
 
 // More than connecting to a display takes.
 constexpr long kDescriptorsToSpare = 16;
+// More than the libraries write while the display's connection opens.
+constexpr rlim_t kBytesToWrite = rlim_t{1} << 20;
+
+bool FilesMayHoldEnough() {
+  rlimit size{};
+  return getrlimit(RLIMIT_FSIZE, &size) == 0 &&
+         (size.rlim_cur == RLIM_INFINITY || size.rlim_cur >= kBytesToWrite);
+}
 
 }  // namespace
 
 StderrCapture::StderrCapture() {
-  if (!DescriptorShortage(kDescriptorsToSpare).empty()) return;
+  if (!DescriptorShortage(kDescriptorsToSpare).empty() || !FilesMayHoldEnough()) return;
   std::fflush(stderr);
   const char* dir = std::getenv("TMPDIR");
   std::string path = std::string(dir && *dir ? dir : "/tmp") + "/orvandel-stderr-XXXXXX";
