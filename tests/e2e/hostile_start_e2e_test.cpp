@@ -294,13 +294,15 @@ TEST(XServerRefusal, TheLineGivesTheServersReason) {
 }
 
 #ifdef BARE_COMPOSITOR_EXE
-// A compositor that answers but offers no wl_compositor: no Wayland window
-// can be shown there, and SDL's wayland driver, tried on it, crashes. The
-// shell starts it in the runtime directory and waits for its socket.
-#define ON_A_BARE_COMPOSITOR                                                 \
-  "\"" BARE_COMPOSITOR_EXE "\" bare-0 & "                                     \
+// A compositor that answers but offers no wl_compositor, or one without
+// xdg_wm_base: no Wayland window can be shown there, and libdecor, tried on
+// it by our own window or by SDL's wayland driver, crashes. The shell starts
+// it in the runtime directory and waits for its socket.
+#define ON_A_COMPOSITOR(options)                                             \
+  "\"" BARE_COMPOSITOR_EXE "\" bare-0 " options " & "                         \
   "while [ ! -S \"$XDG_RUNTIME_DIR/bare-0\" ]; do sleep 0.05; done; "         \
   "export WAYLAND_DISPLAY=bare-0; "
+#define ON_A_BARE_COMPOSITOR ON_A_COMPOSITOR("")
 
 INSTANTIATE_TEST_SUITE_P(
     OnABareCompositor, Refusal,
@@ -308,7 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AskedForWayland", ON_A_BARE_COMPOSITOR "SDL_VIDEODRIVER=wayland exec \"$0\"",
                     "cannot show a window: the compositor offers no wl_compositor"},
         RefusalCase{"WithoutX11", ON_A_BARE_COMPOSITOR "unset DISPLAY; exec \"$0\"",
-                    "DISPLAY is unset and the Wayland compositor at "}),
+                    "DISPLAY is unset and the Wayland compositor at "},
+        RefusalCase{"WithoutXdgShell",
+                    ON_A_COMPOSITOR("--surfaces") "SDL_VIDEODRIVER=wayland exec \"$0\"",
+                    "cannot show a window: the compositor offers no xdg_wm_base"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 // Asked for Wayland and then X11, on that compositor: a warning says why

@@ -14,10 +14,10 @@ enum class WaylandRefusal {
   // No compositor answered: SDL would find none either, and says why in
   // the user's terms.
   kNoCompositor,
-  // What answered shows no window: it offers no wl_compositor, or it broke
-  // the connection before listing what it offers (something other than a
-  // compositor listens there). SDL's wayland driver does not find that out,
-  // and crashes, so it must not be tried.
+  // What answered shows no window: it offers no wl_compositor or no
+  // xdg_wm_base, or it broke the connection before listing what it offers
+  // (something other than a compositor listens there). SDL's wayland driver
+  // does not find that out, and crashes, so it must not be tried.
   kShowsNoWindows,
   // One answered, and SDL may still show a window on it.
   kOther,

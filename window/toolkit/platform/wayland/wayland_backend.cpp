@@ -80,6 +80,13 @@ bool WaylandBackend::Open(const WindowIdentity& identity, WaylandRefusal& refusa
     why = "the compositor offers no wl_shm";
     return false;
   }
+  // libdecor's plugins crash on a compositor without xdg-shell, and SDL's
+  // wayland driver makes its windows through libdecor.
+  if (!offersXdgShell_) {
+    refusal = WaylandRefusal::kShowsNoWindows;
+    why = "the compositor offers no xdg_wm_base";
+    return false;
+  }
   decor_ = libdecor_new(dpy_, WaylandDecorInterface());
   if (!decor_) {
     why = "libdecor did not start";

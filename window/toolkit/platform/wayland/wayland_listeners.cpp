@@ -58,6 +58,8 @@ struct WaylandBackend::Listeners {
       b->seat_ = static_cast<wl_seat*>(
           wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
       wl_seat_add_listener(b->seat_, &kSeat, b);
+    } else if (std::strcmp(interface, "xdg_wm_base") == 0) {
+      b->offersXdgShell_ = true;  // libdecor binds it itself
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
       auto o = std::make_unique<Output>();
       o->name = name;
