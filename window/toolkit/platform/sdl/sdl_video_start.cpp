@@ -62,8 +62,9 @@ std::string NoRuntimeDirectory() {
          ", so no Wayland compositor can be found";
 }
 
-// What Xlib wrote while SDL started, one line of it: the X server's reason
-// for refusing the connection ("Authorization required, ...").
+// What the libraries wrote while SDL's video started, its lines joined: on
+// a failure to connect, the X server's reason for refusing the connection
+// ("Authorization required, ..."), which Xlib writes.
 std::string xServerSaid;
 
 std::string WhyNoX11() {
