@@ -3,7 +3,6 @@
 // pointed at no display it can use.
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 
 #include <cstdlib>
