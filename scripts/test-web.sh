@@ -48,8 +48,9 @@ if [ -z "$address" ]; then
 fi
 echo "serving build-web/site/ at $address (log: $log)"
 
-run_tests() {
+# In a subshell, so that a failure's log is still found from here.
+run_tests() (
   cd tests/web &&
     ORVANDEL_WEB_URL=$address ORVANDEL_SNAPSHOT=$PWD/../../$snapshot node --test --test-concurrency=1 window.test.js
-}
+)
 phase .logs/web-tests.log "testing in headless Chromium (log: .logs/web-tests.log)" run_tests

@@ -195,6 +195,35 @@ test("the arrow keys change the ratio and Space presses reset while the canvas h
   });
 });
 
+test("Tab past the last control and Shift+Tab past the first leave the canvas for the page", async () => {
+  await withPage(async session => {
+    const { page } = session;
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    const shiftTab = async () => {
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+    };
+    // Two controls take the focus, the ratio group and reset, the first at
+    // the start.
+    const start = await h.canvasImage(page);
+    await page.focus("#window");
+    await page.keyboard.press("Tab");
+    await h.waitIdle(page);
+    assert.equal(await focused(), "window", "Tab to reset stays in the canvas");
+    assert.ok(!(await h.canvasImage(page)).equals(start), "the focus shows on reset");
+    await page.keyboard.press("Tab");
+    assert.notEqual(await focused(), "window", "Tab from the last control leaves the canvas");
+    await page.focus("#window");
+    await shiftTab();
+    await h.waitIdle(page);
+    assert.equal(await focused(), "window", "Shift+Tab back to the ratio group stays in the canvas");
+    await shiftTab();
+    assert.equal(await focused(), "A", "Shift+Tab from the first control goes to the source link");
+    h.assertSame(await h.canvasImage(page), start, "the focus back on the ratio group");
+  });
+});
+
 test("holding GO moves the circle and releasing it stops it", async () => {
   await withPage(async session => {
     const { start, moved } = await holdGoUntilMoved(session);

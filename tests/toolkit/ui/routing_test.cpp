@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/toolkit/ui/routing_test_form.h"
@@ -326,21 +327,26 @@ TPoint CentreOf(const TControl* c) { return {c->Left + c->Width / 2, c->Top + c-
 
 // Tab and Shift+Tab go round the focusable controls in their tab order,
 // whatever order they were made in; the paint box and the label take no
-// focus. Keys go to the focused control.
+// focus. Keys go to the focused control. The backend hears each time whether
+// the focus is at an end of the order (second, third, first).
 TEST(Focus, TabAndShiftTabGoRoundInTabOrder) {
   RoutingTestForm f;
   EXPECT_EQ(f.form->FocusedControl(), f.second) << "showing focuses the first in tab order";
+  EXPECT_EQ(f.backend.FocusAtEnds(), std::make_pair(true, false));
   struct Key {
     bool shift;
     const TBitBtn* focused;
+    std::pair<bool, bool> atEnds;
   };
-  const Key keys[] = {{false, f.third}, {false, f.first}, {false, f.second},
-                      {true, f.first},  {true, f.third},  {true, f.second}};
+  const Key keys[] = {{false, f.third, {false, false}}, {false, f.first, {false, true}},
+                      {false, f.second, {true, false}}, {true, f.first, {false, true}},
+                      {true, f.third, {false, false}},  {true, f.second, {true, false}}};
   for (const Key& k : keys) {
     f.backend.Key(KeyCode::Tab, k.shift);
     f.Process();
     EXPECT_EQ(f.form->FocusedControl(), k.focused)
         << (k.shift ? "Shift+Tab to " : "Tab to ") << k.focused->Name;
+    EXPECT_EQ(f.backend.FocusAtEnds(), k.atEnds) << k.focused->Name;
   }
   f.backend.Key(KeyCode::Tab);
   f.backend.Key(KeyCode::Return);

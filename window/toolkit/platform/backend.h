@@ -82,4 +82,10 @@ class Backend {
   // is painted at once. Backends whose window system has no such loop never
   // call it.
   virtual void SetSystemLoopHandler(std::function<void()> /*handle*/) {}
+  // Where the focus is in the window's tab order: on its first control, its
+  // last, both or neither. Where the window shares the keyboard with other
+  // things (a canvas in a web page), Tab past the last control and Shift+Tab
+  // past the first move on to them instead of going round; a window of its
+  // own ignores this.
+  virtual void NoteFocusAtEnds(bool /*first*/, bool /*last*/) {}
 };

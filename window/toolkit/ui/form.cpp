@@ -54,15 +54,23 @@ void TForm::SetFocus(TControl* control) {
   focused_ = control;
   if (old) old->FocusChanged();
   if (control) control->FocusChanged();
+  const std::vector<TControl*> order = TabOrder();
+  const bool some = control && !order.empty();
+  backend_.NoteFocusAtEnds(some && control == order.front(), some && control == order.back());
 }
 
-void TForm::SelectNext(bool forward) {
+std::vector<TControl*> TForm::TabOrder() const {
   std::vector<TControl*> order;
   for (const auto& c : controls_)
     if (c->CanFocus()) order.push_back(c.get());
-  if (order.empty()) return;
   std::stable_sort(order.begin(), order.end(),
                    [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+  return order;
+}
+
+void TForm::SelectNext(bool forward) {
+  const std::vector<TControl*> order = TabOrder();
+  if (order.empty()) return;
   auto it = std::find(order.begin(), order.end(), focused_);
   std::size_t next;
   if (it == order.end()) {

@@ -93,6 +93,8 @@ class TForm : public TObject, private CanvasTarget {
   void UpdateHover(int x, int y, bool inside);
   void MouseButton(const BackendEvent& e, bool down);
   TShiftState Shift(bool shiftKey) const;
+  // The controls that take the focus, in the order Tab visits them.
+  std::vector<TControl*> TabOrder() const;
 
   Backend& backend_;
   TCanvas canvas_;

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "window/toolkit/platform/backend.h"
@@ -20,6 +21,7 @@ class HeadlessBackend : public Backend {
   bool PollEvent(BackendEvent& e) override;
   bool WaitEvent() override { return !queue_.empty(); }
   void SetPointerCapture(bool on) override { captured_ = on; }
+  void NoteFocusAtEnds(bool first, bool last) override { focusAtEnds_ = {first, last}; }
   bool QueryHeldButtons(unsigned& mask) override {
     mask = held_;
     return true;
@@ -43,6 +45,8 @@ class HeadlessBackend : public Backend {
   bool WindowExists() const { return exists_; }
   bool Shown() const { return shown_ && exists_; }
   bool PointerCaptured() const { return captured_; }
+  // As the toolkit last noted: the focus on the first, on the last control.
+  std::pair<bool, bool> FocusAtEnds() const { return focusAtEnds_; }
   const std::string& Title() const { return title_; }
   int PresentCount() const { return presentCount_; }
   // The rectangle the last Present was given.
@@ -63,6 +67,7 @@ class HeadlessBackend : public Backend {
   bool exists_ = false;
   bool shown_ = false;
   bool captured_ = false;
+  std::pair<bool, bool> focusAtEnds_{false, false};
   unsigned held_ = 0;  // the buttons really held, as bits 1 << TMouseButton
   int presentCount_ = 0;
   TRect lastPresent_;

@@ -25,7 +25,10 @@ EM_JS(int, web_open_canvas, (), {
   if (!context) return canvas ? 2 : 1;
   // held: the buttons down on the canvas, as bits 1 << TMouseButton; the
   // page loses them with its focus, since their releases then go elsewhere.
-  const web = {canvas, context, events: [], wake: null, scale: 1, pointer: null, held: 0};
+  // focusAtEnds: [first, last], whether the program's focus is on the first
+  // or the last control of its tab order.
+  const web = {canvas, context, events: [], wake: null, scale: 1, pointer: null, held: 0,
+               focusAtEnds: [false, false]};
   Module.web = web;
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {
@@ -82,6 +85,9 @@ EM_JS(int, web_open_canvas, (), {
   const key = kind => e => {
     const code = keys[e.key];
     if (!code || e.altKey || e.ctrlKey || e.metaKey) return;
+    // Past either end of the window's controls, Tab is the page's: the
+    // keyboard must be able to leave the canvas.
+    if (kind === kKeyDown && e.key === "Tab" && web.focusAtEnds[e.shiftKey ? 0 : 1]) return;
     e.preventDefault();  // Tab stays in the window; arrows and Space do not scroll
     push([kind, 0, 0, 0, code, e.shiftKey ? 1 : 0]);
   };
@@ -140,6 +146,10 @@ EM_JS(int, web_take_event, (int* out), {
 EM_JS(int, web_events_pending, (), { return Module.web.events.length; });
 
 EM_JS(int, web_held_buttons, (), { return Module.web.held; });
+
+EM_JS(void, web_note_focus_at_ends, (int first, int last), {
+  Module.web.focusAtEnds = [first !== 0, last !== 0];
+});
 
 EM_JS(void, web_release_pointer, (), {
   const web = Module.web;
@@ -278,6 +288,11 @@ bool WebBackend::QueryHeldButtons(unsigned& mask) {
   // every event waiting.
   mask = static_cast<unsigned>(web_held_buttons());
   return true;
+}
+
+void WebBackend::NoteFocusAtEnds(bool first, bool last) {
+  // Before the window is made the page has no canvas to note it on.
+  if (exists_) web_note_focus_at_ends(first ? 1 : 0, last ? 1 : 0);
 }
 
 void WebBackend::SetPointerCapture(bool on) {

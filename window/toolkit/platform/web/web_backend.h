@@ -34,6 +34,9 @@ class WebBackend : public Backend {
   // The buttons pressed on the canvas and not yet released; none once the
   // page has lost the focus or been hidden, whose releases never come.
   bool QueryHeldButtons(unsigned& mask) override;
+  // Tab on the last control and Shift+Tab on the first leave the canvas for
+  // the page's other links and controls, as in any page.
+  void NoteFocusAtEnds(bool first, bool last) override;
 
   int Scale() const { return scale_; }
 
