@@ -80,6 +80,8 @@ const char* KindName(BackendEvent::Kind k) {
       return "resize";
     case K::CloseRequested:
       return "close";
+    case K::TabbedInto:
+      return "tabbed into";
   }
   return "?";
 }

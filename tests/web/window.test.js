@@ -195,32 +195,43 @@ test("the arrow keys change the ratio and Space presses reset while the canvas h
   });
 });
 
-test("Tab past the last control and Shift+Tab past the first leave the canvas for the page", async () => {
+test("Tab and Shift+Tab go through the window's controls and on to the rest of the page", async () => {
   await withPage(async session => {
     const { page } = session;
     const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
-    const shiftTab = async () => {
-      await page.keyboard.down("Shift");
-      await page.keyboard.press("Tab");
-      await page.keyboard.up("Shift");
+    const key = async (name, shift = false) => {
+      if (shift) await page.keyboard.down("Shift");
+      await page.keyboard.press(name);
+      if (shift) await page.keyboard.up("Shift");
+      await h.waitIdle(page);
     };
     // Two controls take the focus, the ratio group and reset, the first at
     // the start.
     const start = await h.canvasImage(page);
     await page.focus("#window");
-    await page.keyboard.press("Tab");
-    await h.waitIdle(page);
+    await key("Tab");
     assert.equal(await focused(), "window", "Tab to reset stays in the canvas");
-    assert.ok(!(await h.canvasImage(page)).equals(start), "the focus shows on reset");
-    await page.keyboard.press("Tab");
-    assert.notEqual(await focused(), "window", "Tab from the last control leaves the canvas");
-    await page.focus("#window");
-    await shiftTab();
-    await h.waitIdle(page);
-    assert.equal(await focused(), "window", "Shift+Tab back to the ratio group stays in the canvas");
-    await shiftTab();
-    assert.equal(await focused(), "A", "Shift+Tab from the first control goes to the source link");
-    h.assertSame(await h.canvasImage(page), start, "the focus back on the ratio group");
+    const onReset = await h.canvasImage(page);
+    assert.ok(!onReset.equals(start), "the focus shows on reset");
+    await key("Tab");
+    assert.notEqual(await focused(), "window", "Tab from reset leaves the canvas");
+    h.assertSame(await h.canvasImage(page), onReset, "leaving keeps the focus on reset");
+    // A click from the link onto a label, which takes no focus, leaves it
+    // there too.
+    await page.focus("a");
+    await act(session, ["click:proctimelabel"]);
+    assert.equal(await focused(), "window", "a click focuses the canvas");
+    h.assertSame(await h.canvasImage(page), onReset, "a click keeps the focus on reset");
+    // From the source link, before the canvas, Tab enters at the ratio group.
+    await page.focus("a");
+    await key("Tab");
+    assert.equal(await focused(), "window", "Tab from the link enters the canvas");
+    h.assertSame(await h.canvasImage(page), start, "entered by Tab, the focus is on the ratio group");
+    await key("Tab");
+    await key("Tab", true);
+    assert.equal(await focused(), "window", "Tab and Shift+Tab between the two controls stay in the canvas");
+    await key("Tab", true);
+    assert.equal(await focused(), "A", "Shift+Tab from the ratio group goes to the source link");
   });
 });
 

@@ -354,6 +354,26 @@ TEST(Focus, TabAndShiftTabGoRoundInTabOrder) {
   EXPECT_EQ(f.log, (Log{"third click"}));
 }
 
+// A window tabbed into from around it (a canvas in a page) takes the focus
+// at the first control in tab order from Tab, at the last from Shift+Tab.
+TEST(Focus, TabbingIntoTheWindowFocusesTheEndItCameFrom) {
+  RoutingTestForm f;
+  struct Entry {
+    bool shift;
+    const TBitBtn* focused;
+  };
+  for (const Entry& k : {Entry{true, f.first}, Entry{false, f.second}, Entry{false, f.second},
+                         Entry{true, f.first}}) {
+    BackendEvent e;
+    e.kind = BackendEvent::Kind::TabbedInto;
+    e.shift = k.shift;
+    f.backend.Push(e);
+    f.Process();
+    EXPECT_EQ(f.form->FocusedControl(), k.focused) << (k.shift ? "Shift+Tab" : "Tab");
+  }
+  EXPECT_EQ(f.backend.FocusAtEnds(), std::make_pair(false, true));
+}
+
 // A press of any button on a control that takes the focus gives it the
 // focus; a press elsewhere leaves the focus where it was.
 TEST(Focus, PressesMoveItToFocusableControlsOnly) {

@@ -24,6 +24,10 @@ struct BackendEvent {
     Exposed,  // x, y, width, height: an area to draw again; all when width is 0
     Resized,  // width, height: the new client size; see exposesItself
     CloseRequested,
+    // The window took the keyboard focus from around it by Tab, or by
+    // Shift+Tab when shift is set, as a canvas in a web page does; a window
+    // of its own never sends it.
+    TabbedInto,
   };
   Kind kind = Kind::MouseMove;
   int x = 0;

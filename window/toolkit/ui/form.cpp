@@ -243,5 +243,12 @@ void TForm::Dispatch(const BackendEvent& e) {
     case K::CloseRequested:
       Close();
       break;
+    case K::TabbedInto: {
+      // Tab enters at the first control, Shift+Tab at the last, as they
+      // move through the page around the window.
+      const std::vector<TControl*> order = TabOrder();
+      if (!order.empty()) SetFocus(e.shift ? order.back() : order.front());
+      break;
+    }
   }
 }

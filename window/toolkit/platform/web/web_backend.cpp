@@ -49,7 +49,7 @@ EM_JS(int, web_open_canvas, (), {
     if (wake) wake();
   };
   // Kinds as BackendEvent::Kind numbers them.
-  const kMove = 0, kDown = 1, kUp = 2, kLeft = 3, kKeyDown = 4, kKeyUp = 5;
+  const kMove = 0, kDown = 1, kUp = 2, kLeft = 3, kKeyDown = 4, kKeyUp = 5, kTabbedInto = 9;
   const buttons = {0: 0, 2: 1, 1: 2};  // DOM button to TMouseButton
   const place = e => {
     const r = canvas.getBoundingClientRect();
@@ -63,7 +63,9 @@ EM_JS(int, web_open_canvas, (), {
   canvas.addEventListener("pointermove", pointer(kMove));
   canvas.addEventListener("pointerdown", e => {
     if (!(e.button in buttons)) return;
+    web.focusByPointer = true;
     canvas.focus({preventScroll: true});
+    web.focusByPointer = false;
     // Like a desktop's implicit grab: the release comes here wherever it is.
     web.pointer = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (error) {}
@@ -91,6 +93,16 @@ EM_JS(int, web_open_canvas, (), {
     e.preventDefault();  // Tab stays in the window; arrows and Space do not scroll
     push([kind, 0, 0, 0, code, e.shiftKey ? 1 : 0]);
   };
+  // Tab from an element before the canvas enters it at the first control,
+  // Shift+Tab from one after it at the last, as in any page; a click, or
+  // focus from nowhere in the page, leaves the program's focus as it was.
+  // Only focus from the keyboard shows as :focus-visible.
+  canvas.addEventListener("focus", e => {
+    const from = e.relatedTarget;
+    if (web.focusByPointer || !from || !canvas.matches(":focus-visible")) return;
+    const fromBefore = from.compareDocumentPosition(canvas) & Node.DOCUMENT_POSITION_FOLLOWING;
+    push([kTabbedInto, 0, 0, 0, 0, fromBefore ? 0 : 1]);
+  });
   canvas.addEventListener("keydown", key(kKeyDown));
   canvas.addEventListener("keyup", key(kKeyUp));
   return 0;
