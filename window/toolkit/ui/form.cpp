@@ -54,12 +54,12 @@ void TForm::SetFocus(TControl* control) {
   focused_ = control;
   if (old) old->FocusChanged();
   if (control) control->FocusChanged();
-  const std::vector<TControl*> order = TabOrder();
+  const std::vector<TControl*> order = FocusOrder();
   const bool some = control && !order.empty();
   backend_.NoteFocusAtEnds(some && control == order.front(), some && control == order.back());
 }
 
-std::vector<TControl*> TForm::TabOrder() const {
+std::vector<TControl*> TForm::FocusOrder() const {
   std::vector<TControl*> order;
   for (const auto& c : controls_)
     if (c->CanFocus()) order.push_back(c.get());
@@ -69,7 +69,7 @@ std::vector<TControl*> TForm::TabOrder() const {
 }
 
 void TForm::SelectNext(bool forward) {
-  const std::vector<TControl*> order = TabOrder();
+  const std::vector<TControl*> order = FocusOrder();
   if (order.empty()) return;
   auto it = std::find(order.begin(), order.end(), focused_);
   std::size_t next;
@@ -246,7 +246,7 @@ void TForm::Dispatch(const BackendEvent& e) {
     case K::TabbedInto: {
       // Tab enters at the first control, Shift+Tab at the last, as they
       // move through the page around the window.
-      const std::vector<TControl*> order = TabOrder();
+      const std::vector<TControl*> order = FocusOrder();
       if (!order.empty()) SetFocus(e.shift ? order.back() : order.front());
       break;
     }

@@ -94,7 +94,7 @@ class TForm : public TObject, private CanvasTarget {
   void MouseButton(const BackendEvent& e, bool down);
   TShiftState Shift(bool shiftKey) const;
   // The controls that take the focus, in the order Tab visits them.
-  std::vector<TControl*> TabOrder() const;
+  std::vector<TControl*> FocusOrder() const;
 
   Backend& backend_;
   TCanvas canvas_;
