@@ -105,10 +105,10 @@ async function launch() {
 
 // A fresh page with the program started and its window shown. Every
 // console error and uncaught exception is kept in `errors`.
-async function openPage(browser, deviceScaleFactor = 1) {
+async function openPage(browser, deviceScaleFactor = 1, hasTouch = false) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1000, height: 800, deviceScaleFactor });
+  await page.setViewport({ width: 1000, height: 800, deviceScaleFactor, hasTouch });
   const errors = [];
   page.on("console", m => { if (m.type() === "error") errors.push(`console: ${m.text()}`); });
   page.on("pageerror", e => errors.push(`uncaught: ${e.message}`));

@@ -12,8 +12,8 @@ let browser;
 before(async () => { browser = await h.launch(); });
 after(async () => { await browser?.close(); });
 
-async function withPage(body, deviceScaleFactor = 1) {
-  const session = await h.openPage(browser, deviceScaleFactor);
+async function withPage(body, deviceScaleFactor = 1, hasTouch = false) {
+  const session = await h.openPage(browser, deviceScaleFactor, hasTouch);
   try {
     await body(session);
   } finally {
@@ -283,6 +283,33 @@ test("a held GO stops when the page goes to the background, whose release never 
     await other.bringToFront();
     await page.bringToFront();
     await other.close();
+    const stopped = await assertStill(session);
+    assert.ok(!stopped.crop(h.layout.rotationLabel).equals(four), "the orbit ran to its end");
+    await page.mouse.up();
+  });
+});
+
+test("a finger held on GO runs the animation as the mouse does, though it drifts, until it lifts", async () => {
+  await withPage(async session => {
+    const { page } = session;
+    const start = await h.canvasImage(page);
+    const [x, y] = h.at(session, h.where("GObutton"));
+    await page.touchscreen.touchStart(x, y);
+    // A drift a browser would take for the start of a scroll.
+    for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x, y + 4 * i);
+    const moved = await waitForChange(session, start);
+    await waitForChange(session, moved);
+    await page.touchscreen.touchEnd();
+    await assertStill(session);
+  }, 1, true);
+});
+
+test("a pointer the browser cancels lets go of GO", async () => {
+  await withPage(async session => {
+    const { page } = session;
+    const [four] = h.labelTable("rotationlabel", ["4"]);
+    await holdGoUntilMoved(session);
+    await page.$eval("#window", c => c.dispatchEvent(new PointerEvent("pointercancel", { pointerId: 1, pointerType: "mouse" })));
     const stopped = await assertStill(session);
     assert.ok(!stopped.crop(h.layout.rotationLabel).equals(four), "the orbit ran to its end");
     await page.mouse.up();

@@ -78,6 +78,16 @@ EM_JS(int, web_open_canvas, (), {
     pointer(kUp)(e);
   });
   const lose = () => { web.held = 0; };
+  // A pointer the browser takes away (a touch turned into a gesture of its
+  // own, a pen out of range) ends with no release: the program, woken if
+  // it waits, finds the button no longer held, as it finds a release that
+  // never came on the desktop.
+  canvas.addEventListener("pointercancel", () => {
+    lose();
+    const wake = web.wake;
+    web.wake = null;
+    if (wake) wake();
+  });
   window.addEventListener("blur", lose);
   document.addEventListener("visibilitychange", () => { if (document.hidden) lose(); });
   canvas.addEventListener("pointerleave", () => push([kLeft, 0, 0, 0, 0, 0]));
