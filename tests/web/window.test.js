@@ -84,6 +84,33 @@ test("the first frame is the native rendering of the window at start, shown afte
   });
 });
 
+test("the window is centred in the page, and on a page smaller than it every part can be scrolled to", async () => {
+  await withPage(async session => {
+    const { page } = session;
+    const place = () => page.evaluate(() => {
+      scrollTo(0, 0);
+      const box = e => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+      const s = document.scrollingElement;
+      // The lowest thing shown: the status line, or the window while that is hidden.
+      const bottom = Math.max(...[...document.body.children].filter(e => e.getClientRects().length).map(e => box(e).bottom));
+      return { canvas: box(document.getElementById("window")), header: box(document.querySelector("header")), bottom,
+               scrollable: { right: s.scrollWidth, bottom: s.scrollHeight }, view: { right: innerWidth, bottom: innerHeight } };
+    });
+    const big = await place();
+    assert.equal(big.canvas.left, big.view.right - big.canvas.right, "centred across");
+    assert.ok(Math.abs(big.header.top - (big.view.bottom - big.bottom)) <= 1, "centred down");
+    for (const [width, height] of [[500, 400], [1280, 600]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      const small = await place();
+      const what = `a page of ${width} x ${height}`;
+      assert.ok(small.header.top >= 0 && small.header.left >= 0, `${what}: the title starts inside the page`);
+      assert.ok(small.canvas.left >= 0 && small.canvas.top >= 0, `${what}: the window starts inside the page`);
+      assert.ok(small.scrollable.right >= small.canvas.right && small.scrollable.bottom >= small.canvas.bottom,
+                `${what}: the rest of the window scrolls into view`);
+    }
+  });
+});
+
 test("a page without the canvas is named in one line in the page and the console", async () => {
   const original = await (await fetch(process.env.ORVANDEL_WEB_URL)).text();
   const withoutCanvas = original.replace(/<canvas id="window"[^>]*><\/canvas>/, "");
