@@ -42,11 +42,14 @@ EM_JS(int, web_open_canvas, (), {
     web.wake = wake;
     channel.port2.postMessage(0);
   };
-  const push = event => {
-    web.events.push(event);
+  const wakeProgram = () => {
     const wake = web.wake;
     web.wake = null;
     if (wake) wake();
+  };
+  const push = event => {
+    web.events.push(event);
+    wakeProgram();
   };
   // Kinds as BackendEvent::Kind numbers them.
   const kMove = 0, kDown = 1, kUp = 2, kLeft = 3, kKeyDown = 4, kKeyUp = 5, kTabbedInto = 9;
@@ -84,9 +87,7 @@ EM_JS(int, web_open_canvas, (), {
   // never came on the desktop.
   canvas.addEventListener("pointercancel", () => {
     lose();
-    const wake = web.wake;
-    web.wake = null;
-    if (wake) wake();
+    wakeProgram();
   });
   window.addEventListener("blur", lose);
   document.addEventListener("visibilitychange", () => { if (document.hidden) lose(); });
@@ -313,8 +314,7 @@ bool WebBackend::QueryHeldButtons(unsigned& mask) {
 }
 
 void WebBackend::NoteFocusAtEnds(bool first, bool last) {
-  // Before the window is made the page has no canvas to note it on.
-  if (exists_) web_note_focus_at_ends(first ? 1 : 0, last ? 1 : 0);
+  web_note_focus_at_ends(first ? 1 : 0, last ? 1 : 0);
 }
 
 void WebBackend::SetPointerCapture(bool on) {
